@@ -1,0 +1,5 @@
+#include <cstdio>
+int main() {
+    std::puts("washday: the window front-end is not built yet");
+    return 0;
+}

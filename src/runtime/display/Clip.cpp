@@ -1,0 +1,143 @@
+#include "runtime/display/Clip.h"
+
+#include <algorithm>
+
+#include "runtime/core/Log.h"
+#include "runtime/core/Scheduler.h"
+
+namespace rt {
+
+namespace {
+const std::vector<FrameLabel> kNoLabels;
+}
+
+Clip::Clip() : born_(scheduler().frameCount()) {}
+
+Clip::Clip(std::shared_ptr<const Timeline> timeline) : born_(scheduler().frameCount()) {
+    setTimeline(std::move(timeline));
+}
+
+Clip::~Clip() = default;
+
+void Clip::setTimeline(std::shared_ptr<const Timeline> timeline) {
+    timeline_ = std::move(timeline);
+    slots_.clear();
+    frame_ = 1;
+    if (timeline_) timeline_->build(*this, 1, 0);
+}
+
+int Clip::totalFrames() const { return timeline_ ? std::max(1, timeline_->totalFrames()) : 1; }
+
+const std::vector<FrameLabel>& Clip::labels() const { return timeline_ ? timeline_->labels() : kNoLabels; }
+
+std::string Clip::currentLabel() const {
+    const FrameLabel* best = nullptr;
+    for (auto& l : labels())
+        if (l.frame <= frame_ && (!best || l.frame >= best->frame)) best = &l;
+    return best ? best->name : std::string();
+}
+
+std::string Clip::currentFrameLabel() const {
+    for (auto& l : labels())
+        if (l.frame == frame_) return l.name;
+    return {};
+}
+
+int Clip::frameOf(const std::string& label) const {
+    for (auto& l : labels())
+        if (l.name == label) return l.frame;
+    return 0;
+}
+
+void Clip::gotoAndPlay(int frame) { changeFrame(frame, true); }
+void Clip::gotoAndStop(int frame) { changeFrame(frame, false); }
+
+void Clip::gotoAndPlay(const std::string& label) {
+    int f = frameOf(label);
+    if (!f) {
+        log::rt("display", "gotoAndPlay: no label '" + label + "' in clip '" + name() + "' (" +
+                               (timeline_ ? timeline_->symbolName() : std::string("no symbol")) + ")");
+        return;
+    }
+    changeFrame(f, true);
+}
+
+void Clip::gotoAndStop(const std::string& label) {
+    int f = frameOf(label);
+    if (!f) {
+        log::rt("display", "gotoAndStop: no label '" + label + "' in clip '" + name() + "' (" +
+                               (timeline_ ? timeline_->symbolName() : std::string("no symbol")) + ")");
+        return;
+    }
+    changeFrame(f, false);
+}
+
+void Clip::nextFrame() { changeFrame(std::min(frame_ + 1, totalFrames()), false); }
+
+void Clip::prevFrame() { changeFrame(std::max(frame_ - 1, 1), false); }
+
+void Clip::addFrameScript(int frame, std::function<void()> script) {
+    if (frame < 1) {
+        log::rt("display", "addFrameScript: frame " + std::to_string(frame) + " does not exist in '" + name() + "'");
+        return;
+    }
+    if (script) scripts_[frame] = std::move(script);
+    else scripts_.erase(frame);
+}
+
+void Clip::changeFrame(int target, bool playAfter) {
+    target = std::clamp(target, 1, totalFrames());
+    playing_ = playAfter;
+    enterFrame(target);
+}
+
+void Clip::enterFrame(int target) {
+    auto keep = weak_from_this().lock();
+    int previous = frame_;
+    bool first = firstPending_;
+    firstPending_ = false;
+    // A jump to the frame on show changes nothing (its script has run already).
+    if (target == previous && !first) return;
+    if (timeline_ && target != previous) timeline_->build(*this, target, previous);
+    frame_ = target;
+    auto it = scripts_.find(target);
+    if (it != scripts_.end()) {
+        auto script = it->second;  // the script may replace itself
+        script();
+    }
+}
+
+void Clip::advance() {
+    if (firstPending_) {
+        firstPending_ = false;
+        auto it = scripts_.find(frame_);
+        if (it != scripts_.end()) {
+            auto keep = weak_from_this().lock();
+            auto script = it->second;
+            script();
+        }
+        return;
+    }
+    if (!playing_) return;
+    int total = totalFrames();
+    if (total <= 1) return;
+    int next = frame_ >= total ? 1 : frame_ + 1;
+    enterFrame(next);
+}
+
+bool Clip::getProperty(std::string_view p, Value& out) const {
+    if (p == "frame" || p == "currentFrame") out = frame_;
+    else if (p == "label" || p == "currentLabel") out = currentLabel();
+    else if (p == "totalFrames") out = totalFrames();
+    else if (p == "isPlaying") out = playing_;
+    else return Container::getProperty(p, out);
+    return true;
+}
+
+bool Clip::setProperty(std::string_view p, const Value& v) {
+    if (p == "frame" || p == "currentFrame") gotoAndStop(static_cast<int>(v.toNumber()));
+    else return Container::setProperty(p, v);
+    return true;
+}
+
+}  // namespace rt

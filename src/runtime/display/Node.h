@@ -1,0 +1,136 @@
+#pragma once
+// Every displayed thing. Held by std::shared_ptr; a parent owns its children.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/EventDispatcher.h"
+#include "runtime/core/Scheduler.h"
+#include "runtime/display/Geometry.h"
+
+namespace rt {
+
+class Container;
+class Stage;
+
+// Display-list notices.
+namespace events {
+inline const std::string ADDED = "added";
+inline const std::string REMOVED = "removed";
+inline const std::string ADDED_TO_STAGE = "addedToStage";
+inline const std::string REMOVED_FROM_STAGE = "removedFromStage";
+inline const std::string TICK = "tick";
+inline const std::string TICK_END = "tickEnd";
+}  // namespace events
+
+class Node : public EventDispatcher {
+public:
+    Node();
+    ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // ---- placement ----
+    double x() const { return x_; }
+    double y() const { return y_; }
+    void setX(double v) { x_ = v; }
+    void setY(double v) { y_ = v; }
+    void setPosition(double px, double py) { x_ = px; y_ = py; }
+    double scaleX() const { return scaleX_; }
+    double scaleY() const { return scaleY_; }
+    void setScaleX(double v) { scaleX_ = v; }
+    void setScaleY(double v) { scaleY_ = v; }
+    void setScale(double v) { scaleX_ = scaleY_ = v; }
+    double rotation() const { return rotation_; }
+    // Degrees, kept in -180..180.
+    void setRotation(double deg);
+    double alpha() const { return alpha_; }
+    void setAlpha(double v) { alpha_ = v; }
+    bool visible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+
+    // Drawn size in the parent's space; setting it scales against the drawn bounds.
+    double width() const;
+    double height() const;
+    void setWidth(double w);
+    void setHeight(double h);
+
+    std::vector<Filter> filters;
+    ColorTransform colorTransform;
+
+    // ---- pointer input ----
+    bool mouseEnabled() const { return mouseEnabled_; }
+    void setMouseEnabled(bool v) { mouseEnabled_ = v; }
+    bool buttonMode() const { return buttonMode_; }
+    void setButtonMode(bool v) { buttonMode_ = v; }
+    bool useHandCursor() const { return useHandCursor_; }
+    void setUseHandCursor(bool v) { useHandCursor_ = v; }
+
+    // ---- tree ----
+    Container* parent() const { return parent_; }
+    Stage* stage() const;
+    // The topmost ancestor (the stage when on stage).
+    Node* root();
+    bool onStage() const { return stage() != nullptr; }
+    void removeFromParent();
+    std::shared_ptr<Node> shared() { return std::static_pointer_cast<Node>(shared_from_this()); }
+    // Path of instance names from the stage's children down ("main.bar_content.loadbar").
+    std::string path() const;
+
+    // ---- geometry ----
+    Matrix localMatrix() const { return Matrix::compose(x_, y_, scaleX_, scaleY_, rotation_); }
+    // Local to stage (or to the topmost ancestor when off stage).
+    Matrix concatenatedMatrix() const;
+    Point localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
+    Point globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
+    // Box of the own content and all children, in local space (invisible children excluded).
+    virtual Rect contentBounds() const;
+    // Drawn bounds in the space of `space` (nullptr: stage space).
+    Rect getBounds(const Node* space) const;
+    // Axis-aligned box overlap in stage space (children at alpha 0 count).
+    bool overlaps(const Node& other) const;
+    bool hitTestObject(const Node& other) const { return overlaps(other); }
+    // Stage point test: against the box, or with shapeFlag against the drawn shape.
+    bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
+    // Whether the own drawn content (not children) contains the local point.
+    virtual bool ownContentContains(Point local) const;
+
+    // ---- properties by name (tweens, tools) ----
+    virtual bool getProperty(std::string_view prop, Value& out) const;
+    virtual bool setProperty(std::string_view prop, const Value& v);
+    double getNumber(std::string_view prop) const;
+
+    // ---- events: capture, target and bubble phases through the display tree ----
+    bool dispatchEvent(Event& e) override;
+    bool willTrigger(const std::string& type) const override;
+
+    // A listener of the frame tick that lives as long as this object.
+    Connection onTick(std::function<void()> fn);
+    // A delay that never fires once this object is gone.
+    TimerId delay(double ms, std::function<void()> fn);
+
+protected:
+    friend class Container;
+    virtual void setParent(Container* p);
+    // Called when this node joins or leaves the stage (after the event has been dispatched).
+    virtual void stageChanged(bool added);
+    // Sends addedToStage/removedFromStage through this subtree.
+    void notifyStage(bool added);
+
+private:
+    double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+    bool visible_ = true;
+    bool mouseEnabled_ = true;
+    bool buttonMode_ = false;
+    bool useHandCursor_ = true;
+    std::string name_;
+    Container* parent_ = nullptr;
+};
+
+using NodePtr = std::shared_ptr<Node>;
+
+}  // namespace rt
