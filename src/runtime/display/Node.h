@@ -61,6 +61,11 @@ public:
 
     std::vector<Filter> filters;
     ColorTransform colorTransform;
+    // When set, this node is drawn only where the mask's drawn shape is (the mask node itself is not
+    // drawn; it may live anywhere in the tree or nowhere, its stage transform is used).
+    std::shared_ptr<Node> mask;
+    // Drawn as a cached bitmap when the renderer finds it useful (a hint only).
+    bool cacheAsBitmap = false;
 
     // ---- pointer input ----
     bool mouseEnabled() const { return mouseEnabled_; }
