@@ -1,0 +1,28 @@
+#pragma once
+// Facts about the device the game runs on, from the device profile of the settings, so every
+// platform branch of the game can run on the desktop.
+#include <string>
+
+namespace rt::device {
+
+enum class Platform { Linux, Android, Ios };
+
+Platform platform();
+// "linux", "android" or "ios".
+std::string profileName();
+// "Linux", "Android Linux" or "Apple iOS".
+std::string manufacturer();
+// Starts with the platform code: "LNX 1,0,0", "AND 1,0,0", "IOS 1,0,0".
+std::string runtimeVersion();
+// The OS language as a lower-case tag ("en", "pt-br", "zh-cn"): from the settings, else from the
+// environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else "en".
+std::string osLanguage();
+int screenWidth();
+int screenHeight();
+std::string applicationId();
+std::string version();
+
+// Turns a locale text such as "pt_BR.UTF-8" into "pt-br"; "C" and "POSIX" give "en".
+std::string languageFromLocale(const std::string& locale);
+
+}  // namespace rt::device
