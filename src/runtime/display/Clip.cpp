@@ -9,9 +9,21 @@ namespace rt {
 
 namespace {
 const std::vector<FrameLabel> kNoLabels;
+thread_local std::shared_ptr<const Timeline> tPendingTimeline;
+}  // namespace
+
+void Clip::setPendingTimeline(std::shared_ptr<const Timeline> timeline) { tPendingTimeline = std::move(timeline); }
+
+std::shared_ptr<const Timeline> Clip::takePendingTimeline() {
+    auto t = std::move(tPendingTimeline);
+    tPendingTimeline.reset();
+    return t;
 }
 
-Clip::Clip() : born_(scheduler().frameCount()) {}
+Clip::Clip() : born_(scheduler().frameCount()) {
+    // Taken before building, so that clips created while building frame 1 start empty-handed.
+    if (auto pending = takePendingTimeline()) setTimeline(std::move(pending));
+}
 
 Clip::Clip(std::shared_ptr<const Timeline> timeline) : born_(scheduler().frameCount()) {
     setTimeline(std::move(timeline));
@@ -20,6 +32,9 @@ Clip::Clip(std::shared_ptr<const Timeline> timeline) : born_(scheduler().frameCo
 Clip::~Clip() = default;
 
 void Clip::setTimeline(std::shared_ptr<const Timeline> timeline) {
+    // Children of a former timeline leave with it; children added by code stay.
+    for (auto& [key, weak] : slots_)
+        if (auto n = weak.lock(); n && n->parent() == this) removeChild(n.get());
     timeline_ = std::move(timeline);
     slots_.clear();
     frame_ = 1;
@@ -52,23 +67,23 @@ int Clip::frameOf(const std::string& label) const {
 void Clip::gotoAndPlay(int frame) { changeFrame(frame, true); }
 void Clip::gotoAndStop(int frame) { changeFrame(frame, false); }
 
+namespace {
+void logMissingLabel(const char* call, const std::string& label, const Clip& clip) {
+    log::rt("display", std::string(call) + ": no label '" + label + "' in clip '" + clip.name() + "' (" +
+                           (clip.timeline() ? "symbol '" + clip.timeline()->symbolName() + "'" : std::string("no symbol")) +
+                           "); frame stays " + std::to_string(clip.currentFrame()));
+}
+}  // namespace
+
 void Clip::gotoAndPlay(const std::string& label) {
     int f = frameOf(label);
-    if (!f) {
-        log::rt("display", "gotoAndPlay: no label '" + label + "' in clip '" + name() + "' (" +
-                               (timeline_ ? timeline_->symbolName() : std::string("no symbol")) + ")");
-        return;
-    }
+    if (!f) return logMissingLabel("gotoAndPlay", label, *this);
     changeFrame(f, true);
 }
 
 void Clip::gotoAndStop(const std::string& label) {
     int f = frameOf(label);
-    if (!f) {
-        log::rt("display", "gotoAndStop: no label '" + label + "' in clip '" + name() + "' (" +
-                               (timeline_ ? timeline_->symbolName() : std::string("no symbol")) + ")");
-        return;
-    }
+    if (!f) return logMissingLabel("gotoAndStop", label, *this);
     changeFrame(f, false);
 }
 
@@ -98,8 +113,10 @@ void Clip::enterFrame(int target) {
     firstPending_ = false;
     // A jump to the frame on show changes nothing (its script has run already).
     if (target == previous && !first) return;
-    if (timeline_ && target != previous) timeline_->build(*this, target, previous);
     frame_ = target;
+    if (timeline_ && target != previous) timeline_->build(*this, target, previous);
+    // A change made while building (a child's constructor jumping this clip) wins.
+    if (frame_ != target) return;
     auto it = scripts_.find(target);
     if (it != scripts_.end()) {
         auto script = it->second;  // the script may replace itself

@@ -41,7 +41,7 @@ public:
 
 class Clip : public Container {
 public:
-    // A code-only clip of one frame.
+    // A code-only clip of one frame, or a clip of the pending timeline when one is set.
     Clip();
     // A clip drawn by a timeline; frame 1's children are built here.
     explicit Clip(std::shared_ptr<const Timeline> timeline);
@@ -91,6 +91,12 @@ public:
 
     bool getProperty(std::string_view prop, Value& out) const override;
     bool setProperty(std::string_view prop, const Value& v) override;
+
+    // The timeline that the next default-constructed Clip of this thread takes and builds (set by
+    // rt::art::create right before it constructs a linked class, so that the class's constructor
+    // finds its children). Taking it clears it, so clips created while building are not affected.
+    static void setPendingTimeline(std::shared_ptr<const Timeline> timeline);
+    static std::shared_ptr<const Timeline> takePendingTimeline();
 
     // Timeline bookkeeping used by rt::art: the child currently standing for each placement.
     std::map<uint64_t, std::weak_ptr<Node>>& timelineSlots() { return slots_; }
