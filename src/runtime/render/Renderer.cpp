@@ -1,0 +1,502 @@
+#include "runtime/render/Renderer.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Container.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/render/Filters.h"
+#include "runtime/text/Layout.h"
+
+namespace rt::render {
+
+namespace {
+// Deeper trees than this are not drawn further (guards the stack against runaway nesting).
+constexpr int kMaxDepth = 256;
+// Nested offscreens (a filtered node inside a filtered node) beyond this are drawn without effects.
+constexpr int kMaxOffscreenDepth = 8;
+// Text is laid out inside the field's box with this gutter.
+constexpr double kTextGutter = 2;
+
+cairo_matrix_t toCairo(const Matrix& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return cm;
+}
+
+bool finiteMatrix(const Matrix& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// No pixel can come out with any alpha.
+bool invisible(const ColorTransform& ct) { return !(ct.alphaMultiplier > 0) && !(ct.alphaOffset > 0); }
+
+// Only the alpha multiplier differs from identity (drawable with a plain paint alpha).
+bool alphaOnly(const ColorTransform& ct) {
+    ColorTransform t = ct;
+    t.alphaMultiplier = 1;
+    return t.isIdentity();
+}
+
+ColorTransform alphaTransform(double alpha) {
+    ColorTransform t;
+    t.alphaMultiplier = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0.0;
+    return t;
+}
+
+void buildPath(cairo_t* cr, const std::vector<PathCommand>& path) {
+    double cx = 0, cy = 0;
+    for (const auto& c : path) {
+        switch (c.op) {
+            case PathCommand::Op::Move: cairo_move_to(cr, c.x, c.y); break;
+            case PathCommand::Op::Line: cairo_line_to(cr, c.x, c.y); break;
+            case PathCommand::Op::Quad: {
+                // A quadratic segment as the cubic with the same curve.
+                double c1x = cx + 2.0 / 3.0 * (c.x1 - cx), c1y = cy + 2.0 / 3.0 * (c.y1 - cy);
+                double c2x = c.x + 2.0 / 3.0 * (c.x1 - c.x), c2y = c.y + 2.0 / 3.0 * (c.y1 - c.y);
+                cairo_curve_to(cr, c1x, c1y, c2x, c2y, c.x, c.y);
+                break;
+            }
+            case PathCommand::Op::Cubic: cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x, c.y); break;
+            case PathCommand::Op::Close: cairo_close_path(cr); break;
+        }
+        if (c.op != PathCommand::Op::Close) {
+            cx = c.x;
+            cy = c.y;
+        }
+    }
+}
+
+void addStops(cairo_pattern_t* pat, const Paint& p, const ColorTransform& ct) {
+    for (const auto& s : p.stops) {
+        Rgba c = transformColor(s.color, s.alpha * p.alpha, ct);
+        double off = std::isfinite(s.offset) ? std::clamp(s.offset, 0.0, 1.0) : 0.0;
+        cairo_pattern_add_color_stop_rgba(pat, off, c.r, c.g, c.b, c.a);
+    }
+}
+
+// Sets the paint as cairo's source (paint coordinates in the current user space).
+void setPaint(cairo_t* cr, const Paint& p, const ColorTransform& ct) {
+    switch (p.kind) {
+        case Paint::Kind::None: cairo_set_source_rgba(cr, 0, 0, 0, 0); return;
+        case Paint::Kind::Solid: {
+            Rgba c = transformColor(p.color, p.alpha, ct);
+            cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+            return;
+        }
+        case Paint::Kind::Linear: {
+            cairo_pattern_t* pat = cairo_pattern_create_linear(p.x0, p.y0, p.x1, p.y1);
+            addStops(pat, p, ct);
+            cairo_set_source(cr, pat);
+            cairo_pattern_destroy(pat);
+            return;
+        }
+        case Paint::Kind::Radial: {
+            double r = std::isfinite(p.r) ? std::max(0.0, p.r) : 0.0;
+            // The focal point stays inside the circle (outside it the gradient would become a cone).
+            double fx = p.x1, fy = p.y1, dx = fx - p.x0, dy = fy - p.y0, d = std::hypot(dx, dy);
+            if (!(d <= r * 0.999)) {
+                double k = d > 0 && std::isfinite(d) ? r * 0.999 / d : 0;
+                fx = p.x0 + dx * k;
+                fy = p.y0 + dy * k;
+            }
+            cairo_pattern_t* pat = cairo_pattern_create_radial(fx, fy, 0, p.x0, p.y0, r);
+            addStops(pat, p, ct);
+            cairo_set_source(cr, pat);
+            cairo_pattern_destroy(pat);
+            return;
+        }
+    }
+}
+
+void drawGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+    if (g.empty()) return;
+    cairo_matrix_t cm = toCairo(m);
+    cairo_set_matrix(cr, &cm);
+    for (const auto& item : g.items()) {
+        bool fill = item.fill.visible();
+        bool stroke = item.stroke.visible() && item.strokeWidth > 0 && std::isfinite(item.strokeWidth);
+        if (!fill && !stroke) continue;
+        cairo_new_path(cr);
+        buildPath(cr, item.toPath());
+        if (fill) {
+            setPaint(cr, item.fill, ct);
+            if (stroke) cairo_fill_preserve(cr);
+            else cairo_fill(cr);
+        }
+        if (stroke) {
+            cairo_set_line_width(cr, item.strokeWidth);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            setPaint(cr, item.stroke, ct);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_new_path(cr);
+}
+
+// Pixels of a bitmap as a cairo surface (read only: cairo only samples it).
+cairo_surface_t* bitmapSurface(const BitmapData& bd) {
+    if (bd.width() <= 0 || bd.height() <= 0) return nullptr;
+    if (bd.stride() != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, bd.width())) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(const_cast<uint8_t*>(bd.data()), CAIRO_FORMAT_ARGB32,
+                                                             bd.width(), bd.height(), bd.stride());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+void paintBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, double alpha, bool asMask) {
+    if (!b.bitmapData) return;
+    cairo_surface_t* s = bitmapSurface(*b.bitmapData);
+    if (!s) return;
+    cairo_matrix_t cm = toCairo(m);
+    cairo_set_matrix(cr, &cm);
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(s);
+    cairo_pattern_set_filter(pat, b.smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, 0, 0, b.bitmapData->width(), b.bitmapData->height());
+    cairo_clip(cr);
+    if (asMask) {
+        cairo_mask(cr, pat);
+    } else {
+        cairo_set_source(cr, pat);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_reset_clip(cr);
+    cairo_pattern_destroy(pat);
+    cairo_surface_destroy(s);
+}
+
+void paintText(cairo_t* cr, const TextField& tf, const Matrix& m, const Rgba& fallback) {
+    PangoLayout* pl = tf.layout().pango();
+    if (!pl) return;
+    cairo_matrix_t cm = toCairo(m);
+    cairo_set_matrix(cr, &cm);
+    cairo_rectangle(cr, 0, 0, tf.boxWidth(), tf.boxHeight());
+    cairo_clip(cr);
+    cairo_translate(cr, kTextGutter, kTextGutter);
+    cairo_move_to(cr, 0, 0);
+    // Runs without a colour of their own take the source colour.
+    cairo_set_source_rgba(cr, fallback.r, fallback.g, fallback.b, fallback.a);
+    pango_cairo_show_layout(cr, pl);
+    cairo_new_path(cr);
+    cairo_reset_clip(cr);
+}
+
+// The device-space box of the target's current clip.
+Rect deviceClip(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    double l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    double r = std::min(a.right(), b.right()), btm = std::min(a.bottom(), b.bottom());
+    if (!(r > l) || !(btm > t)) return {};
+    return {l, t, r - l, btm - t};
+}
+
+struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+PixelBox toPixels(const Rect& r) {
+    if (r.isEmpty() || !std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.right()) ||
+        !std::isfinite(r.bottom()))
+        return {};
+    double l = std::floor(r.x), t = std::floor(r.y), rr = std::ceil(r.right()), b = std::ceil(r.bottom());
+    if (rr - l > 32767 || b - t > 32767) return {};
+    return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr - l), static_cast<int>(b - t)};
+}
+
+void collectMasks(const Node& n, std::unordered_set<const Node*>& out, int depth) {
+    if (depth > kMaxDepth) return;
+    if (n.mask) out.insert(n.mask.get());
+    if (auto* c = dynamic_cast<const Container*>(&n))
+        for (const auto& ch : c->children()) collectMasks(*ch, out, depth + 1);
+}
+}  // namespace
+
+struct Renderer::Ctx {
+    Matrix stageToDevice;
+    double scaleX = 1, scaleY = 1;  // stage pixels to device pixels, for filter sizes
+    std::unordered_set<const Node*> masks;
+    int depth = 0;
+    int offDepth = 0;
+};
+
+Matrix exactFit(int outputWidth, int outputHeight) {
+    return Matrix::scale(outputWidth / Stage::kDesignWidth, outputHeight / Stage::kDesignHeight);
+}
+
+namespace {
+template <class S>
+uint32_t backgroundOf(const S& s) {
+    if constexpr (requires { s.backgroundColor; })
+        return static_cast<uint32_t>(s.backgroundColor) & 0xFFFFFFu;
+    else
+        return 0xFFFFFFu;
+}
+}  // namespace
+
+uint32_t stageBackground(const Stage& stage) { return backgroundOf(stage); }
+
+Renderer& defaultRenderer() {
+    static Renderer r;
+    return r;
+}
+
+Renderer::~Renderer() {
+    for (auto* s : scratch_)
+        if (s) cairo_surface_destroy(s);
+}
+
+cairo_surface_t* Renderer::scratch(int index, int w, int h, bool alphaOnlySurface) {
+    if (index < 0) return nullptr;
+    if (static_cast<size_t>(index) >= scratch_.size()) scratch_.resize(static_cast<size_t>(index) + 1, nullptr);
+    cairo_surface_t*& s = scratch_[static_cast<size_t>(index)];
+    cairo_format_t fmt = alphaOnlySurface ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
+    if (s && cairo_image_surface_get_format(s) == fmt && cairo_image_surface_get_width(s) >= w &&
+        cairo_image_surface_get_height(s) >= h)
+        return s;
+    int nw = w, nh = h;
+    if (s) {
+        // Grow to cover both the old and the new need, in steps of 64 pixels to avoid churn.
+        nw = std::max(nw, cairo_image_surface_get_width(s));
+        nh = std::max(nh, cairo_image_surface_get_height(s));
+        cairo_surface_destroy(s);
+    }
+    nw = std::min(32767, (nw + 63) / 64 * 64);
+    nh = std::min(32767, (nh + 63) / 64 * 64);
+    s = cairo_image_surface_create(fmt, nw, nh);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        s = nullptr;
+    }
+    return s;
+}
+
+void Renderer::drawStage(cairo_t* cr, const Stage& stage, int outputWidth, int outputHeight) {
+    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
+    uint32_t bg = stageBackground(stage);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    draw(cr, stage, exactFit(outputWidth, outputHeight));
+}
+
+void Renderer::draw(cairo_t* cr, const Node& root, const Matrix& rootToDevice) {
+    stats_ = {};
+    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || !finiteMatrix(rootToDevice)) return;
+    Ctx cx;
+    if (dynamic_cast<const Stage*>(&root)) {
+        cx.stageToDevice = rootToDevice;
+    } else {
+        // Stage space reaches the device through the root's own place in the tree.
+        Matrix toStage = root.concatenatedMatrix();
+        cx.stageToDevice = toStage.invertible() ? rootToDevice * toStage.inverted() : rootToDevice;
+    }
+    cx.scaleX = std::hypot(cx.stageToDevice.a, cx.stageToDevice.b);
+    cx.scaleY = std::hypot(cx.stageToDevice.c, cx.stageToDevice.d);
+    collectMasks(root, cx.masks, 0);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    drawNode(cx, cr, root, rootToDevice, ColorTransform{}, true, &rootToDevice);
+    cairo_restore(cr);
+}
+
+void Renderer::drawNode(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const ColorTransform& parentCt,
+                        bool isRoot, const Matrix* rootM) {
+    if (!n.visible() || cx.depth >= kMaxDepth) return;
+    // A node that masks another is drawn only as that mask (the root is drawn when asked for).
+    if (!isRoot && cx.masks.count(&n)) return;
+    Matrix m = isRoot ? *rootM : parentM * n.localMatrix();
+    if (!m.invertible() || !finiteMatrix(m)) return;  // zero scale: nothing to see
+    ColorTransform outer = parentCt.concat(alphaTransform(n.alpha()));
+    if (invisible(outer)) return;
+    ++cx.depth;
+    if ((!n.filters.empty() || n.mask) && cx.offDepth < kMaxOffscreenDepth) {
+        drawOffscreen(cx, cr, n, parentM, m, outer);
+    } else {
+        ColorTransform ct = outer.concat(n.colorTransform);
+        if (!invisible(ct)) drawContent(cx, cr, n, m, ct);
+    }
+    --cx.depth;
+}
+
+void Renderer::drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m, const ColorTransform& ct) {
+    ++stats_.nodesDrawn;
+    if (auto* c = dynamic_cast<const Container*>(&n)) {
+        drawGraphics(cr, c->graphics, m, ct);
+        for (const auto& ch : c->children())
+            if (ch) drawNode(cx, cr, *ch, m, ct, false, nullptr);
+        return;
+    }
+    if (auto* s = dynamic_cast<const Shape*>(&n)) {
+        drawGraphics(cr, s->graphics, m, ct);
+        return;
+    }
+    auto* bmp = dynamic_cast<const Bitmap*>(&n);
+    auto* tf = bmp ? nullptr : dynamic_cast<const TextField*>(&n);
+    if (!bmp && !tf) return;
+    if (bmp && !bmp->bitmapData) return;
+    if (tf && !tf->layout().pango()) return;
+
+    Rgba textColor = transformColor(tf ? tf->defaultTextFormat().color.value_or(0) : 0, 1, ct);
+    if (alphaOnly(ct) && (bmp || ct.alphaMultiplier >= 1)) {
+        if (bmp) paintBitmap(cr, *bmp, m, std::min(1.0, ct.alphaMultiplier), false);
+        else paintText(cr, *tf, m, textColor);
+        return;
+    }
+    // Colour transforms of pixel content go through an offscreen copy, transformed per pixel.
+    PixelBox box = toPixels(intersect(m.apply(n.contentBounds()), deviceClip(cr)));
+    if (box.w <= 0 || box.h <= 0) return;
+    cairo_surface_t* s = scratch(2 * kMaxOffscreenDepth + 2, box.w, box.h, false);
+    if (!s) return;
+    cairo_t* c2 = cairo_create(s);
+    cairo_rectangle(c2, 0, 0, box.w, box.h);
+    cairo_clip(c2);
+    cairo_set_operator(c2, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(c2);
+    cairo_set_operator(c2, CAIRO_OPERATOR_OVER);
+    Matrix local = Matrix::translate(-box.x, -box.y) * m;
+    Rgba plain = transformColor(tf ? tf->defaultTextFormat().color.value_or(0) : 0, 1, ColorTransform{});
+    if (bmp) paintBitmap(c2, *bmp, local, 1, false);
+    else paintText(c2, *tf, local, plain);
+    cairo_destroy(c2);
+    cairo_surface_flush(s);
+    applyColorTransform({cairo_image_surface_get_data(s), box.w, box.h, cairo_image_surface_get_stride(s)}, ct);
+    cairo_surface_mark_dirty(s);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, s, box.x, box.y);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const Matrix& m,
+                             const ColorTransform& outerCt) {
+    ++stats_.offscreens;
+    int padX = 0, padY = 0;
+    for (const auto& f : n.filters) {
+        Padding p = filterPadding(f, cx.scaleX, cx.scaleY);
+        padX += p.x;
+        padY += p.y;
+    }
+    Rect content = n.contentBounds();
+    if (content.isEmpty()) return;
+    Rect dev = m.apply(content);
+    dev = {dev.x - padX, dev.y - padY, dev.width + 2.0 * padX, dev.height + 2.0 * padY};
+    // Pixels that blur into the visible area may lie just outside it.
+    Rect clip = deviceClip(cr);
+    clip = {clip.x - padX, clip.y - padY, clip.width + 2.0 * padX, clip.height + 2.0 * padY};
+    dev = intersect(dev, clip);
+
+    Matrix maskM;
+    const Node* maskNode = n.mask.get();
+    if (maskNode) {
+        // An unparented mask is placed in the masked node's parent space; a placed one where it stands.
+        maskM = maskNode->parent() ? cx.stageToDevice * maskNode->concatenatedMatrix()
+                                   : parentM * maskNode->localMatrix();
+        if (!finiteMatrix(maskM)) return;
+        Rect mb = maskNode->contentBounds();
+        if (mb.isEmpty() || !maskM.invertible()) return;  // an empty mask shows nothing
+        dev = intersect(dev, maskM.apply(mb));
+    }
+    PixelBox box = toPixels(dev);
+    if (box.w <= 0 || box.h <= 0) return;
+
+    const int slot = 2 * cx.offDepth;
+    cairo_surface_t* s = scratch(slot, box.w, box.h, false);
+    if (!s) return;
+    cairo_t* c2 = cairo_create(s);
+    cairo_rectangle(c2, 0, 0, box.w, box.h);
+    cairo_clip(c2);
+    cairo_set_operator(c2, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(c2);
+    cairo_set_operator(c2, CAIRO_OPERATOR_OVER);
+    ++cx.offDepth;
+    if (!invisible(n.colorTransform)) drawContent(cx, c2, n, Matrix::translate(-box.x, -box.y) * m, n.colorTransform);
+    --cx.offDepth;
+    cairo_destroy(c2);
+    cairo_surface_flush(s);
+
+    PixelView pv{cairo_image_surface_get_data(s), box.w, box.h, cairo_image_surface_get_stride(s)};
+    for (const auto& f : n.filters) applyFilter(pv, f, cx.scaleX, cx.scaleY);
+    double alpha = 1;
+    if (alphaOnly(outerCt)) alpha = std::clamp(outerCt.alphaMultiplier, 0.0, 1.0);
+    else applyColorTransform(pv, outerCt);
+    cairo_surface_mark_dirty(s);
+
+    cairo_surface_t* maskSurf = nullptr;
+    if (maskNode) {
+        maskSurf = scratch(slot + 1, box.w, box.h, true);
+        if (!maskSurf) return;
+        cairo_t* cm = cairo_create(maskSurf);
+        cairo_rectangle(cm, 0, 0, box.w, box.h);
+        cairo_clip(cm);
+        cairo_set_operator(cm, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cm);
+        cairo_set_operator(cm, CAIRO_OPERATOR_OVER);
+        drawMaskShape(cx, cm, *maskNode, Matrix::translate(-box.x, -box.y) * maskM, 0);
+        cairo_destroy(cm);
+        cairo_surface_flush(maskSurf);
+        if (alpha < 1) {
+            // The node's alpha goes into the mask, so one mask operation does both.
+            uint8_t* d = cairo_image_surface_get_data(maskSurf);
+            int stride = cairo_image_surface_get_stride(maskSurf);
+            for (int y = 0; y < box.h; ++y)
+                for (int x = 0; x < box.w; ++x) {
+                    uint8_t& v = d[static_cast<size_t>(y) * stride + x];
+                    v = static_cast<uint8_t>(std::lround(v * alpha));
+                }
+            cairo_surface_mark_dirty(maskSurf);
+        }
+    }
+
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, s, box.x, box.y);
+    if (maskSurf) cairo_mask_surface(cr, maskSurf, box.x, box.y);
+    else cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+void Renderer::drawMaskShape(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m, int depth) {
+    // The mask's shape counts, not its colours, alpha or effects; its own visibility is ignored.
+    if (depth > kMaxDepth || !m.invertible() || !finiteMatrix(m)) return;
+    ColorTransform opaque = ColorTransform::solid(0);
+    opaque.alphaOffset = 255;  // every painted pixel of the mask fully covers
+    if (auto* c = dynamic_cast<const Container*>(&n)) {
+        drawGraphics(cr, c->graphics, m, opaque);
+        for (const auto& ch : c->children())
+            if (ch && ch->visible()) drawMaskShape(cx, cr, *ch, m * ch->localMatrix(), depth + 1);
+    } else if (auto* s = dynamic_cast<const Shape*>(&n)) {
+        drawGraphics(cr, s->graphics, m, opaque);
+    } else if (auto* b = dynamic_cast<const Bitmap*>(&n)) {
+        paintBitmap(cr, *b, m, 1, true);
+    } else if (auto* tf = dynamic_cast<const TextField*>(&n)) {
+        paintText(cr, *tf, m, Rgba{0, 0, 0, 1});
+    }
+}
+
+}  // namespace rt::render

@@ -1,0 +1,72 @@
+#pragma once
+// Draws the display tree with cairo onto ARGB32 image surfaces at any output size.
+//
+// The stage's 1280 x 768 design space is stretched to the output on each axis (exact fit). Vector
+// content is drawn at output resolution. Per node: local transform, visibility, alpha and colour
+// transform (both concatenated down the tree), glow and drop-shadow filters (blurred offscreen
+// copies of the node's alpha) and masks. A Container draws its own graphics first, then its
+// children in depth order.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/display/Geometry.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace rt {
+class Node;
+class Stage;
+}  // namespace rt
+
+namespace rt::render {
+
+// Stage (design) space to an output of w x h pixels, stretched on each axis.
+Matrix exactFit(int outputWidth, int outputHeight);
+
+// The colour the stage is cleared to before drawing (0xRRGGBB); opaque white unless the stage
+// carries a `backgroundColor` field.
+uint32_t stageBackground(const Stage& stage);
+
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears `cr`'s target to the stage background and draws the stage stretched to w x h.
+    void drawStage(cairo_t* cr, const Stage& stage, int outputWidth, int outputHeight);
+
+    // Draws `root` and its subtree. `rootToDevice` maps root's local space (inside its own
+    // transform, which is not applied) to the target's pixels. The root's visibility, alpha, colour
+    // transform, filters and mask do apply. Draws over what the target already holds.
+    void draw(cairo_t* cr, const Node& root, const Matrix& rootToDevice);
+
+    // Counters of the last draw (for benchmarks and tests).
+    struct Stats {
+        int nodesDrawn = 0;
+        int offscreens = 0;  // filtered or masked nodes drawn through an offscreen surface
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Ctx;
+    void drawNode(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const ColorTransform& parentCt,
+                  bool isRoot, const Matrix* rootM);
+    void drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m, const ColorTransform& ct);
+    void drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const Matrix& m,
+                       const ColorTransform& outerCt);
+    void drawMaskShape(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m, int depth);
+
+    // Scratch image surfaces kept between frames (filters, masks), reused when big enough.
+    cairo_surface_t* scratch(int index, int w, int h, bool alphaOnly);
+    std::vector<cairo_surface_t*> scratch_;
+    Stats stats_;
+};
+
+// The renderer used by the free functions below (loop thread only).
+Renderer& defaultRenderer();
+
+}  // namespace rt::render
