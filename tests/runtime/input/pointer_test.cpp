@@ -126,7 +126,7 @@ TEST_F(Hover, RefreshSeesTreeChangesUnderAStillPointer) {
     input::pointerMove(*stage, {250, 50});
     take();
     auto cover = stage->add(box("cover", 150, 0, 200, 200));
-    record(cover, {PointerEvent::MOUSE_OVER, PointerEvent::MOUSE_OUT});
+    record(cover, {PointerEvent::MOUSE_OVER, PointerEvent::MOUSE_OUT, PointerEvent::ROLL_OUT});
     input::refresh(*stage);
     EXPECT_EQ(take(), (Log{"mouseOut@right", "rollOut@right", "mouseOver@cover"}));
     input::refresh(*stage);
