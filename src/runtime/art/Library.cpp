@@ -432,8 +432,9 @@ std::shared_ptr<Symbol> parseSymbol(const json& j, const std::string& file, size
     for (auto& l : sym->layers)
         for (auto& k : l.keyframes)
             if (k.end() > sym->frames)
-                c.fail("frame " + std::to_string(k.start) + " layer '" + l.name + "': keyframe runs to frame " +
-                       std::to_string(k.end()) + ", outside the symbol's " + std::to_string(sym->frames) + " frames");
+                c.sub("frame " + std::to_string(k.start) + " layer '" + l.name + "'")
+                    .fail("keyframe runs to frame " + std::to_string(k.end()) + ", outside the symbol's " +
+                          std::to_string(sym->frames) + " frames");
     if (auto* lb = o.get("labels")) {
         if (!lb->is_object()) c.fail("field 'labels' must be an object of label name to frame number");
         else
