@@ -1,0 +1,324 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "runtime/core/Scheduler.h"
+#include "runtime/device/Application.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Container.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/Filters.h"
+#include "runtime/render/Frame.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/Snapshot.h"
+
+using namespace rt;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb rgbOf(uint32_t argb) {
+    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+            static_cast<int>(argb & 0xFF)};
+}
+int alphaOf(uint32_t argb) { return static_cast<int>(argb >> 24); }
+
+#define EXPECT_RGB_NEAR(px, R, G, B)              \
+    do {                                          \
+        Rgb c_ = rgbOf(px);                       \
+        EXPECT_NEAR(c_.r, R, 3) << "red";         \
+        EXPECT_NEAR(c_.g, G, 3) << "green";       \
+        EXPECT_NEAR(c_.b, B, 3) << "blue";        \
+    } while (0)
+
+std::shared_ptr<Shape> rect(double x, double y, double w, double h, uint32_t rgb = 0xFF0000) {
+    auto s = std::make_shared<Shape>();
+    s->graphics.beginFill(rgb);
+    s->graphics.drawRect(x, y, w, h);
+    return s;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scheduler().reset();
+        Application::instance().reset();
+        stage = std::make_shared<Stage>();
+    }
+    void TearDown() override {
+        stage.reset();
+        scheduler().reset();
+        Application::instance().reset();
+    }
+    BitmapDataPtr shot(int w = 1280, int h = 768) {
+        auto bd = render::snapshot(*stage, w, h);
+        EXPECT_NE(bd, nullptr);
+        return bd;
+    }
+    // The node drawn alone on a transparent bitmap (design pixels).
+    BitmapDataPtr alone(const Node& n, int w = 600, int h = 600) {
+        auto bd = std::make_shared<BitmapData>(w, h, true, 0);
+        EXPECT_TRUE(render::drawToBitmap(n, *bd, n.localMatrix()));
+        return bd;
+    }
+    StagePtr stage;
+};
+
+TEST_F(RenderTest, RectLandsOnOutputPixelsWithExactFit) {
+    stage->addChild(rect(100, 200, 200, 100));
+    struct Case {
+        int w, h;
+        double sx, sy;
+    };
+    for (Case c : {Case{1280, 768, 1, 1}, Case{640, 768, 0.5, 1}, Case{2560, 384, 2, 0.5}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        auto bd = shot(c.w, c.h);
+        int l = static_cast<int>(100 * c.sx), r = static_cast<int>(300 * c.sx);
+        int t = static_cast<int>(200 * c.sy), b = static_cast<int>(300 * c.sy);
+        int my = (t + b) / 2, mx = (l + r) / 2;
+        EXPECT_EQ(bd->getPixel32(l, my), 0xFFFF0000u);
+        EXPECT_EQ(bd->getPixel32(r - 1, my), 0xFFFF0000u);
+        EXPECT_EQ(bd->getPixel32(mx, t), 0xFFFF0000u);
+        EXPECT_EQ(bd->getPixel32(mx, b - 1), 0xFFFF0000u);
+        EXPECT_EQ(bd->getPixel32(l - 1, my), 0xFFFFFFFFu);
+        EXPECT_EQ(bd->getPixel32(r, my), 0xFFFFFFFFu);
+        EXPECT_EQ(bd->getPixel32(mx, t - 1), 0xFFFFFFFFu);
+        EXPECT_EQ(bd->getPixel32(mx, b), 0xFFFFFFFFu);
+    }
+}
+
+TEST_F(RenderTest, TransformsAndDrawOrderApply) {
+    auto parent = std::make_shared<Container>();
+    parent->graphics.beginFill(0x0000FF);
+    parent->graphics.drawRect(0, 0, 100, 100);  // below the child
+    parent->setPosition(400, 100);
+    parent->setScale(2);
+    parent->addChild(rect(50, 0, 50, 50, 0x00FF00));
+    stage->addChild(parent);
+    auto bd = shot();
+    EXPECT_EQ(bd->getPixel32(450, 150), 0xFF0000FFu);  // parent graphics
+    EXPECT_EQ(bd->getPixel32(550, 150), 0xFF00FF00u);  // child on top, scaled with the parent
+    EXPECT_EQ(bd->getPixel32(550, 250), 0xFF0000FFu);
+    EXPECT_EQ(bd->getPixel32(650, 150), 0xFFFFFFFFu);
+}
+
+TEST_F(RenderTest, AlphaAndColorTransformChangeThePixel) {
+    struct Case {
+        const char* name;
+        double parentAlpha, alpha;
+        ColorTransform ct;
+        Rgb expect;  // red square on white
+    };
+    ColorTransform toBlue;
+    toBlue.redMultiplier = 0;
+    toBlue.blueOffset = 255;
+    ColorTransform halfAlpha;
+    halfAlpha.alphaMultiplier = 0.5;
+    const Case cases[] = {
+        {"alpha", 1, 0.5, {}, {255, 128, 128}},
+        {"alpha multiplied down the tree", 0.5, 0.5, {}, {255, 191, 191}},
+        {"multiplier and offset", 1, 1, toBlue, {0, 0, 255}},
+        {"tint", 1, 1, ColorTransform::tint(0x00FF00, 0.5), {128, 128, 0}},
+        {"colour transform alpha", 1, 1, halfAlpha, {255, 128, 128}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->removeChildren();
+        auto parent = std::make_shared<Container>();
+        parent->setAlpha(c.parentAlpha);
+        auto s = rect(100, 100, 100, 100);
+        s->setAlpha(c.alpha);
+        s->colorTransform = c.ct;
+        parent->addChild(s);
+        stage->addChild(parent);
+        EXPECT_RGB_NEAR(shot()->getPixel32(150, 150), c.expect.r, c.expect.g, c.expect.b);
+    }
+}
+
+TEST_F(RenderTest, ParentColorTransformReachesBitmapsPerPixel) {
+    auto data = std::make_shared<BitmapData>(20, 20, true, 0xFFFF0000);
+    data->setPixel32(0, 0, 0);  // a transparent pixel stays transparent
+    auto bmp = std::make_shared<Bitmap>(data, false);
+    auto holder = std::make_shared<Container>();
+    holder->colorTransform = ColorTransform::solid(0x00FF00);
+    holder->addChild(bmp);
+    holder->setPosition(10, 10);
+    auto bd = alone(*holder, 40, 40);
+    EXPECT_EQ(bd->getPixel32(20, 20), 0xFF00FF00u);
+    EXPECT_EQ(bd->getPixel32(10, 10), 0u);
+    EXPECT_EQ(bd->getPixel32(35, 35), 0u);
+}
+
+TEST_F(RenderTest, GlowAndShadowFilters) {
+    // A red 100 x 100 square at (200, 200), blue filter.
+    struct Case {
+        const char* name;
+        Filter f;
+        int insideAlpha;        // at the centre; -1: opaque red expected
+        bool glowOutsideLeft;   // (195, 250)
+        bool glowOutsideRight;  // (305, 250)
+        bool bluishInsideEdge;  // (202, 250)
+    };
+    const Case cases[] = {
+        {"glow", Filter::glow(0x0000FF, 1, 16, 16, 2), -1, true, true, false},
+        {"knockout glow", Filter::glow(0x0000FF, 1, 16, 16, 2, 1, false, true), 0, true, true, false},
+        {"inner glow", Filter::glow(0x0000FF, 1, 16, 16, 2, 1, true), -1, false, false, true},
+        {"drop shadow to the right", Filter::dropShadow(20, 0, 0x0000FF, 1, 8, 8, 1), -1, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = rect(200, 200, 100, 100);
+        s->filters = {c.f};
+        auto bd = alone(*s);
+        uint32_t centre = bd->getPixel32(250, 250);
+        if (c.insideAlpha < 0) EXPECT_EQ(centre, 0xFFFF0000u);
+        else EXPECT_EQ(alphaOf(centre), c.insideAlpha);
+        uint32_t left = bd->getPixel32(195, 250), right = bd->getPixel32(305, 250);
+        EXPECT_EQ(alphaOf(left) > 20, c.glowOutsideLeft) << std::hex << left;
+        EXPECT_EQ(alphaOf(right) > 20, c.glowOutsideRight) << std::hex << right;
+        if (c.glowOutsideRight) EXPECT_RGB_NEAR(right, 0, 0, 255);
+        Rgb edge = rgbOf(bd->getPixel32(202, 250));
+        EXPECT_EQ(edge.b > 60, c.bluishInsideEdge) << edge.r << "," << edge.b;
+        EXPECT_EQ(bd->getPixel32(20, 20), 0u);  // far away nothing
+    }
+}
+
+TEST_F(RenderTest, FilterBlurScalesWithTheOutput) {
+    auto s = rect(200, 200, 100, 100);
+    s->filters = {Filter::glow(0x0000FF, 1, 16, 16, 2)};
+    stage->addChild(s);
+    auto small = shot(1280, 768), big = shot(2560, 1536);
+    // 6 design pixels outside the edge: the same glow at both sizes.
+    EXPECT_NEAR(rgbOf(small->getPixel32(194, 250)).r, rgbOf(big->getPixel32(388, 500)).r, 12);
+}
+
+TEST_F(RenderTest, MaskClipsToTheMaskShape) {
+    auto holder = std::make_shared<Container>();
+    holder->setPosition(100, 0);
+    stage->addChild(holder);
+    auto content = rect(0, 0, 400, 400);
+    content->setPosition(50, 50);
+    holder->addChild(content);
+    // Unparented: geometry in the masked node's parent (holder) space.
+    auto m = std::make_shared<Shape>();
+    m->graphics.beginFill(0x00FF00, 0.2);  // colour and alpha of a mask do not show
+    m->graphics.drawRect(100, 100, 100, 100);
+    content->mask = m;
+    auto bd = shot();
+    EXPECT_EQ(bd->getPixel32(250, 150), 0xFFFF0000u);  // holder (100) + mask (100..200)
+    EXPECT_EQ(bd->getPixel32(190, 150), 0xFFFFFFFFu);  // content, outside the mask
+    EXPECT_EQ(bd->getPixel32(350, 150), 0xFFFFFFFFu);
+
+    // A mask placed on the stage uses its own stage transform and is not drawn itself.
+    m->setPosition(300, 0);
+    stage->addChild(m);
+    bd = shot();
+    EXPECT_EQ(bd->getPixel32(450, 150), 0xFFFF0000u);
+    EXPECT_EQ(bd->getPixel32(250, 150), 0xFFFFFFFFu);
+    EXPECT_EQ(bd->getPixel32(450, 50), 0xFFFFFFFFu);  // the content ends at y 50; the mask is not drawn
+}
+
+TEST_F(RenderTest, HiddenNodesAreNotDrawn) {
+    struct Case {
+        const char* name;
+        void (*hide)(Node&);
+    };
+    const Case cases[] = {
+        {"invisible", [](Node& n) { n.setVisible(false); }},
+        {"alpha 0", [](Node& n) { n.setAlpha(0); }},
+        {"zero scale", [](Node& n) { n.setScaleX(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->removeChildren();
+        auto parent = std::make_shared<Container>();
+        auto s = rect(100, 100, 100, 100);
+        s->filters = {Filter::glow()};
+        parent->addChild(s);
+        stage->addChild(parent);
+        c.hide(*parent);
+        auto bd = shot();
+        EXPECT_EQ(bd->getPixel32(150, 150), 0xFFFFFFFFu);
+        EXPECT_EQ(bd->getPixel32(98, 150), 0xFFFFFFFFu);
+    }
+}
+
+TEST_F(RenderTest, GradientsAndStrokes) {
+    auto s = std::make_shared<Shape>();
+    Paint lin;
+    lin.kind = Paint::Kind::Linear;
+    lin.x0 = 0; lin.x1 = 200;
+    lin.stops = {{0, 0xFF0000, 1}, {1, 0x0000FF, 1}};
+    s->graphics.beginGradientFill(lin);
+    s->graphics.drawRect(0, 0, 200, 50);
+    s->graphics.endFill();
+    s->graphics.lineStyle(10, 0x00FF00);
+    s->graphics.moveTo(0, 100);
+    s->graphics.lineTo(200, 100);
+    s->graphics.endFill();
+    auto bd = alone(*s, 220, 120);
+    EXPECT_RGB_NEAR(bd->getPixel32(2, 25), 252, 0, 3);
+    EXPECT_RGB_NEAR(bd->getPixel32(198, 25), 3, 0, 252);
+    EXPECT_EQ(bd->getPixel32(100, 97), 0xFF00FF00u);
+    EXPECT_EQ(bd->getPixel32(203, 100) >> 24, 255u);  // round cap past the end
+    EXPECT_EQ(bd->getPixel32(100, 90), 0u);
+}
+
+TEST_F(RenderTest, SnapshotIsOpaqueAndSavesAPng) {
+    stage->addChild(rect(0, 0, 10, 10));
+    auto bd = shot(320, 192);
+    ASSERT_NE(bd, nullptr);
+    EXPECT_FALSE(bd->transparent());
+    for (int y = 0; y < 192; y += 7)
+        for (int x = 0; x < 320; x += 7) ASSERT_EQ(alphaOf(bd->getPixel32(x, y)), 255) << x << "," << y;
+
+    auto dir = std::filesystem::temp_directory_path() / ("washday-render-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string file = (dir / "shot.png").string();
+    std::string err;
+    ASSERT_TRUE(render::snapshotToPng(*stage, 320, 192, file, &err)) << err;
+    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 320);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 192);
+    cairo_surface_destroy(png);
+
+    // Errors name what is at fault and never crash.
+    std::string bad = (dir / "missing" / "shot.png").string();
+    EXPECT_FALSE(render::savePng(*bd, bad, &err));
+    EXPECT_NE(err.find(bad), std::string::npos) << err;
+    EXPECT_EQ(render::snapshot(*stage, 0, 100, &err), nullptr);
+    EXPECT_NE(err.find("0x100"), std::string::npos) << err;
+    EXPECT_EQ(render::snapshot(*stage, 100, 1 << 20), nullptr);
+    EXPECT_FALSE(render::savePng(*bd, "", &err));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderTest, FrameKeepsAWindowSurface) {
+    stage->addChild(rect(0, 0, 640, 384, 0x0000FF));
+    render::Frame frame(640, 384);
+    frame.render(*stage);
+    ASSERT_NE(frame.pixels(), nullptr);
+    EXPECT_GE(frame.stride(), 640 * 4);
+    auto px = [&](int x, int y) {
+        return *reinterpret_cast<const uint32_t*>(frame.pixels() + static_cast<size_t>(y) * frame.stride() + x * 4);
+    };
+    EXPECT_EQ(px(100, 100), 0xFF0000FFu);  // the stage's top-left quarter, at half size
+    EXPECT_EQ(px(400, 100), 0xFFFFFFFFu);
+    const uint8_t* before = frame.pixels();
+    frame.resize(640, 384);
+    EXPECT_EQ(frame.pixels(), before);  // same size keeps the surface
+    frame.resize(1280, 768);
+    frame.render(*stage);
+    EXPECT_EQ(frame.width(), 1280);
+    EXPECT_EQ(px(700, 100), 0xFFFFFFFFu);
+    EXPECT_EQ(px(600, 300), 0xFF0000FFu);
+}
+
+}  // namespace
