@@ -1,0 +1,87 @@
+// The loopback server's own guarantees: the static root is never left.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "devserver/DevServer.h"
+#include "runtime/core/Scheduler.h"
+#include "runtime/net/Net.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DevServerStatic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::scheduler().reset();
+        static int counter = 0;
+        dir = fs::temp_directory_path() / ("washday-devserver-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        fs::create_directories(dir / "root" / "sub");
+        std::ofstream(dir / "root" / "ok.txt") << "fine";
+        std::ofstream(dir / "root" / "sub" / "index.html") << "<p>index</p>";
+        std::ofstream(dir / "secret.txt") << "secret";
+        fs::create_symlink(dir / "secret.txt", dir / "root" / "link.txt");
+        server.serveDirectory(dir / "root");
+    }
+    void TearDown() override {
+        server.stop();
+        fs::remove_all(dir);
+    }
+    std::optional<rt::net::Response> fetch(const std::string& path) {
+        std::optional<rt::net::Response> got;
+        rt::net::Request r;
+        r.url = server.url(path);
+        rt::net::send(r, [&](const rt::net::Response& resp) { got = resp; });
+        rt::net::waitFor([&] { return got.has_value(); }, 3000);
+        return got;
+    }
+
+    fs::path dir;
+    devserver::DevServer server;
+};
+
+TEST_F(DevServerStatic, ResolvesOnlyFilesInsideTheRoot) {
+    struct Case {
+        const char* path;
+        bool found;
+    };
+    const Case cases[] = {
+        {"/ok.txt", true},          {"/./ok.txt", true},        {"/sub/", true},
+        {"/../secret.txt", false},  {"/sub/../../secret.txt", false}, {"/sub/../ok.txt", false},
+        {"/link.txt", false},       {"/nope.txt", false},       {"ok.txt", false},
+        {"/..\\secret.txt", false}, {"/", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(server.resolveStatic(c.path).has_value(), c.found) << c.path;
+}
+
+TEST_F(DevServerStatic, EscapesAreForbiddenOverHttp) {
+    struct Case {
+        const char* path;
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/ok.txt", 200, "fine"},
+        {"/sub/", 200, "<p>index</p>"},
+        {"/%2e%2e/secret.txt", 403, nullptr},
+        {"/sub/..%2f..%2fsecret.txt", 403, nullptr},
+        {"/link.txt", 403, nullptr},
+        {"/nope.txt", 404, nullptr},
+    };
+    for (const auto& c : cases) {
+        auto resp = fetch(c.path);
+        ASSERT_TRUE(resp) << c.path;
+        EXPECT_EQ(resp->status, c.status) << c.path;
+        if (c.body) {
+            EXPECT_EQ(resp->body, c.body) << c.path;
+        }
+        EXPECT_EQ(resp->body.find("secret"), std::string::npos) << c.path;
+    }
+}
+
+}  // namespace
