@@ -1,0 +1,13 @@
+#pragma once
+// A small scene drawn in code that shows the runtime at work until the game's shell stands.
+#include <memory>
+
+#include "runtime/display/Clip.h"
+
+namespace washday {
+
+// The scene: a sky, a washing line with three garments swinging, a sun button that counts taps
+// (its caption "tapCount"), and the title text "title".
+std::shared_ptr<rt::Clip> makeDemoScene();
+
+}  // namespace washday

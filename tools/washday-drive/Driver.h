@@ -1,0 +1,31 @@
+#pragma once
+// Runs a small script against the game in the headless harness, for screenshots, demos and checks.
+//
+//   tick N | wait MS | tap X Y | tap PATH | press X Y | move X Y | release X Y
+//   drag X1 Y1 X2 Y2 STEPS | key back|menu|search|other | deactivate | activate
+//   shot FILE.png | print PATH.PROPERTY | print-store STORE KEY | expect PATH.PROPERTY VALUE
+//   until PATH.PROPERTY VALUE MS | restart | # comment
+//
+// A failed expect or until prints what was found and stops with exit status 1; a malformed line
+// stops with status 2; otherwise the status is 0.
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "runtime/device/Settings.h"
+#include "runtime/display/Stage.h"
+
+namespace drive {
+
+struct Options {
+    rt::Settings settings;
+    std::string dataDir;   // empty: a fresh temporary directory
+    std::function<void(rt::Stage&)> boot;
+    bool echoLog = false;
+};
+
+// Runs the script; output lines go to `out`, errors to `err`. Returns the exit status.
+int run(const std::string& script, const std::string& scriptName, const Options& options, std::ostream& out,
+        std::ostream& err);
+
+}  // namespace drive
