@@ -1,0 +1,44 @@
+// Opens the real window (under the X server the test command provides), draws a few frames and
+// reads the window's pixels back.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+uint32_t pixel(cairo_surface_t* s, int x, int y) {
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+}
+}  // namespace
+
+TEST(WindowSmoke, DrawsAFrameAndReadsItBack) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test command runs this under xvfb-run)";
+    std::string tmpl = (std::filesystem::temp_directory_path() / "washday-smoke-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(tmpl.data()));
+    std::string png = tmpl + "/frame.png";
+    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + WASHDAY_BINARY_DIR + "/src/app/washday' --frames 5 --size 640x384 --data-dir '" +
+                      tmpl + "/data' --readback '" + png + "'";
+    int status = std::system(cmd.c_str());
+    ASSERT_EQ(status, 0) << cmd;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << png;
+    EXPECT_EQ(cairo_image_surface_get_width(s), 640);
+    EXPECT_EQ(cairo_image_surface_get_height(s), 384);
+    // The demo scene's sky at the top left and grass at the bottom, stretched to the window.
+    EXPECT_EQ(pixel(s, 20, 20), 0x8FD3F4u);
+    EXPECT_EQ(pixel(s, 20, 370), 0x6BCB77u);
+    cairo_surface_destroy(s);
+    std::filesystem::remove_all(tmpl);
+}
+
+TEST(WindowSmoke, ClearMessageWithoutADisplay) {
+    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '") + WASHDAY_BINARY_DIR +
+                      "/src/app/washday' --frames 1 --data-dir \"$(mktemp -d)\" 2>&1 | grep -q 'cannot open a display'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "Game.h"
+#include "washday-drive/Driver.h"
+
+namespace {
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+Outcome runScript(const std::string& script) {
+    drive::Options o;
+    o.boot = [](rt::Stage& s) { washday::boot(s); };
+    std::ostringstream out, err;
+    int status = drive::run(script, "t.drive", o, out, err);
+    return {status, out.str(), err.str()};
+}
+}  // namespace
+
+TEST(Drive, ScriptPlaysAndChecks) {
+    auto shot = (std::filesystem::temp_directory_path() / "washday-drive-test.png").string();
+    auto r = runScript("# a comment\ntick 2\nprint demo.title.text\ntap demo.sun\nexpect demo.tapCount.text 1\n"
+                       "until demo.sun.scaleX 1.1 500\nwait 100\nprint demo.frame\nshot " + shot + "\nrestart\n"
+                       "expect demo.tapCount.text 0\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("demo.title.text = Washday"), std::string::npos);
+    EXPECT_NE(r.out.find("demo.frame = 1"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    std::filesystem::remove(shot);
+}
+
+TEST(Drive, FailuresAndBadLines) {
+    struct Case { const char* script; int status; const char* says; };
+    const Case cases[] = {
+        {"expect demo.tapCount.text 5\n", 1, "expect failed at t.drive:1: demo.tapCount.text = 0, expected 5"},
+        {"until demo.tapCount.text 5 200\n", 1, "until failed at t.drive:1: demo.tapCount.text = 0 after 200 ms"},
+        {"expect demo.nothing.x 1\n", 1, "demo.nothing.x = (absent)"},
+        {"tick\n", 2, "t.drive:1: tick needs a frame count"},
+        {"jump 3\n", 2, "t.drive:1: unknown command 'jump'"},
+        {"tick 1\ndrag 1 2 3\n", 2, "t.drive:2: drag needs X1 Y1 X2 Y2 STEPS"},
+        {"key sideways\n", 2, "unknown key 'sideways'"},
+    };
+    for (auto& c : cases) {
+        auto r = runScript(c.script);
+        EXPECT_EQ(r.status, c.status) << c.script;
+        EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << c.script << " -> " << r.out << r.err;
+    }
+}
