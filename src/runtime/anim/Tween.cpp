@@ -68,7 +68,18 @@ struct Engine {
     }
 
     // The new tween of `key` takes these properties over from every running tween of it.
-    void overwrite(const void* key, const std::vector<std::string>& names) { killProperties(key, names); }
+    // An overwritten tween keeps animating its other properties but never completes.
+    void overwrite(const void* key, const std::vector<std::string>& names) {
+        for (auto& t : tweens) {
+            if (t->key_ != key || !t->isActive() || t->delayedCall_) continue;
+            for (auto& tr : t->tracks_)
+                if (!tr.off && std::find(names.begin(), names.end(), tr.name) != names.end()) {
+                    tr.off = true;
+                    t->overwritten_ = true;
+                }
+            if (!t->liveTracks()) t->killed_ = true;
+        }
+    }
 
     void killProperties(const void* key, const std::vector<std::string>& names) {
         for (auto& t : tweens) {
@@ -229,6 +240,7 @@ void Tween::update(double now) {
     }
     if (last) {
         finished_ = true;
+        if (overwritten_) return;
         if (auto cb = opts_.onComplete) cb();
     }
 }

@@ -16,7 +16,9 @@
 // value after an odd number of yoyo repeats); onUpdate runs, then onComplete, once.
 //
 // Overwrite: a new tween of an object takes over the properties it names from every other tween of
-// that object at once. A tween left with no property is killed: its onComplete never runs.
+// that object at once. An overwritten tween keeps animating the properties it has left, but its
+// onComplete never runs; one left with no property is killed. killTweensOf(target, names) only
+// stops those properties (the tween still completes if it has others).
 //
 // Lifetime: tweens hold their target weakly. A tween whose target is gone dies silently, without
 // calling anything. Handles may be dropped: a running tween lives on in the engine until it ends.
@@ -105,7 +107,7 @@ private:
     double repeatDelayMs_ = 0;
     double startAt_ = 0;      // clock time when the first cycle begins
     double pausedAt_ = 0;
-    bool paused_ = false, killed_ = false, finished_ = false, started_ = false;
+    bool paused_ = false, killed_ = false, finished_ = false, started_ = false, overwritten_ = false;
     int cycle_ = 0;
     double progress_ = 0;
 };
