@@ -49,8 +49,11 @@ public:
     const TextFormat& defaultTextFormat() const { return defaultFormat_; }
     void setDefaultTextFormat(const TextFormat& f);
     // Applies `f` to [begin, end) of the current text (UTF-16 units); -1 means the whole text.
+    // With only `begin` given (end -1) it applies to the character at `begin`. Later formats win
+    // where ranges overlap; the text set later drops them (setText) or brings its own (setHtmlText).
     void setTextFormat(const TextFormat& f, int begin = -1, int end = -1);
-    // Format at a UTF-16 index (merged over the default).
+    // Format of [begin, end) merged over the default: a field is set only when it is the same over
+    // the whole range. begin -1: the whole text; end -1: the character at `begin`.
     TextFormat getTextFormat(int begin = -1, int end = -1) const;
 
     bool multiline = false;
