@@ -42,7 +42,7 @@ struct TransitionSpec {
     TransitionType type = TransitionType::Fade;
     Direction direction = Direction::In;
     double duration = 1;  // seconds
-    Ease ease;            // empty: quadratic ease-out
+    Ease ease = {};       // empty: quadratic ease-out
     int startPoint = 1;   // wipe only: 1..9; a value outside is logged and taken as 1
 };
 

@@ -43,15 +43,15 @@ using TweenPtr = std::shared_ptr<Tween>;
 struct Engine;
 
 struct TweenOptions {
-    Ease ease;                 // empty: quadratic ease-out
+    Ease ease = {};            // empty: quadratic ease-out
     double delay = 0;          // seconds before the first cycle
     int repeat = 0;            // extra cycles; -1 repeats for ever
     bool yoyo = false;         // every second cycle runs from end back to start
     double repeatDelay = 0;    // seconds between cycles
-    std::function<void()> onStart;     // first frame after the delay, before the first update
-    std::function<void()> onUpdate;    // after every frame's values are set
-    std::function<void()> onRepeat;    // each time a new cycle begins
-    std::function<void()> onComplete;  // once, after the last update
+    std::function<void()> onStart = {};     // first frame after the delay, before the first update
+    std::function<void()> onUpdate = {};    // after every frame's values are set
+    std::function<void()> onRepeat = {};    // each time a new cycle begins
+    std::function<void()> onComplete = {};  // once, after the last update
 };
 
 // Property name and value, as in {{"x", 100}, {"alpha", 0}}.
