@@ -41,7 +41,7 @@ FcConfig* makeConfig() {
             xml += std::string("<") + tag + ">" + xmlEscape(reinterpret_cast<const char*>(d)) + "</" + tag + ">";
         FcStrListDone(list);
     };
-    addAll(FcConfigGetConfigDirs(sys), "dir");
+    addAll(FcConfigGetFontDirs(sys), "dir");  // before fonts are built: the configured top folders
     addAll(FcConfigGetCacheDirs(sys), "cachedir");
     xml += "</fontconfig>";
     FcConfigDestroy(sys);
