@@ -8,6 +8,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/device/Runtime.h"
 #include "runtime/device/Settings.h"
+#include "runtime/sound/Sound.h"
 
 namespace {
 void usage(std::ostream& o) {
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     if (!lang.empty()) settings.language = lang;
     if (!dataDir.empty()) settings.dataDir = dataDir;
 
+    rt::sound::init(true);  // falls back to the silent sink when no audio device opens
     rt::Runtime runtime;
     std::string err;
     if (!runtime.start(settings, [](rt::Stage& s) { washday::boot(s); }, true, err)) {
@@ -97,5 +99,6 @@ int main(int argc, char** argv) {
     int status = app::runWindow(runtime, wo, err);
     if (!err.empty()) std::cerr << "washday: " << err << "\n";
     runtime.stop();
+    rt::sound::shutdown();
     return status;
 }

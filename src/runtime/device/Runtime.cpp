@@ -9,6 +9,8 @@
 #include "runtime/ext/Extension.h"
 #include "runtime/files/Roots.h"
 #include "runtime/input/Input.h"
+#include "runtime/net/Net.h"
+#include "runtime/sound/Sound.h"
 #include "runtime/store/Store.h"
 
 namespace rt {
@@ -45,6 +47,10 @@ bool Runtime::start(const Settings& s, const std::function<void(Stage&)>& boot, 
                 return false;
             }
         }
+        // A faulty sound file is logged and skipped: the game reports the missing name when it asks.
+        sound::library().clear();
+        std::string soundDir = assetDirectory() + "/sounds";
+        if (std::filesystem::exists(soundDir)) sound::library().loadDirectory(soundDir);
     }
     stage_ = std::make_shared<Stage>();
     if (boot) boot(*stage_);
@@ -54,6 +60,8 @@ bool Runtime::start(const Settings& s, const std::function<void(Stage&)>& boot, 
 void Runtime::stop() {
     if (!stage_) return;
     store::closeAll();
+    sound::reset();
+    net::cancelAll();
     stage_->removeChildren();
     stage_.reset();
     scheduler().reset();
