@@ -50,8 +50,8 @@ private:
     std::string name_;
 };
 
-// The folder of the database: by default the app-storage root of rt::files. Changing it flushes
-// and closes the current database.
+// The folder of the database: by default the app-storage root of rt::files, looked up when the
+// database opens (so set the data directory first). Changing it flushes and closes the database.
 void setDirectory(const std::filesystem::path& dir);
 void useDefaultDirectory();
 std::filesystem::path databasePath();
