@@ -61,7 +61,7 @@ struct Engine {
         for (auto& t : snapshot)
             if (t->isActive()) t->update(now);
         std::vector<TweenPtr> done;
-        auto keep = std::partition(tweens.begin(), tweens.end(), [](const TweenPtr& t) { return t->isActive(); });
+        auto keep = std::stable_partition(tweens.begin(), tweens.end(), [](const TweenPtr& t) { return t->isActive(); });
         done.assign(keep, tweens.end());
         tweens.erase(keep, tweens.end());
         for (auto& t : done) t->release();
