@@ -55,43 +55,43 @@ Rect wipeGeometry(const Rect& b, int startPoint, double q) {
 }
 
 namespace {
-void drawMask(Shape& mask, const Node& node, const TransitionSpec& spec, double q) {
+void drawMask(Shape& mask, const Node& node, const TransitionSettings& settings, double q) {
     Rect b = parentSpaceBounds(node);
     mask.graphics.clear();
     mask.graphics.beginFill(0x000000);
-    if (spec.type == TransitionType::Iris) {
+    if (settings.type == TransitionType::Iris) {
         IrisGeometry g = irisGeometry(b, q);
         mask.graphics.drawCircle(g.cx, g.cy, g.radius);
     } else {
-        Rect r = wipeGeometry(b, spec.startPoint, q);
+        Rect r = wipeGeometry(b, settings.startPoint, q);
         mask.graphics.drawRect(r.x, r.y, r.width, r.height);
     }
     mask.graphics.endFill();
 }
 }  // namespace
 
-TweenPtr transition(const std::shared_ptr<Node>& node, TransitionSpec spec, std::function<void()> onDone) {
+TweenPtr transition(const std::shared_ptr<Node>& node, TransitionSettings settings, std::function<void()> onDone) {
     if (!node) {
         log::rt("anim", "transition of a null node ignored");
         auto dead = std::make_shared<Tween>();
         dead->kill();
         return dead;
     }
-    if (spec.type == TransitionType::Wipe && (spec.startPoint < 1 || spec.startPoint > 9)) {
-        log::rt("anim", "wipe start point must be 1..9, not " + std::to_string(spec.startPoint) + "; using 1");
-        spec.startPoint = 1;
+    if (settings.type == TransitionType::Wipe && (settings.startPoint < 1 || settings.startPoint > 9)) {
+        log::rt("anim", "wipe start point must be 1..9, not " + std::to_string(settings.startPoint) + "; using 1");
+        settings.startPoint = 1;
     }
-    const bool in = spec.direction == Direction::In;
+    const bool in = settings.direction == Direction::In;
     // A transition still running on the node gives way to this one.
     killTweensOf(node, {kProgress, "alpha"});
     if (node->mask && node->mask->name() == kMaskName) node->mask.reset();
     if (in) node->setVisible(true);
 
     TweenOptions opts;
-    opts.ease = spec.ease;
+    opts.ease = settings.ease;
     Node* raw = node.get();  // the tween calls its accessors only while the node lives
 
-    if (spec.type == TransitionType::Fade) {
+    if (settings.type == TransitionType::Fade) {
         const double before = node->alpha();
         opts.onComplete = [raw, in, before, onDone = std::move(onDone)] {
             if (!in) {
@@ -101,15 +101,15 @@ TweenPtr transition(const std::shared_ptr<Node>& node, TransitionSpec spec, std:
             if (onDone) onDone();
         };
         Accessor a{[raw] { return raw->alpha(); }, [raw](double v) { raw->setAlpha(v); }};
-        return fromToValue(node, "alpha", a, spec.duration, in ? 0.0 : before, in ? 1.0 : 0.0, std::move(opts));
+        return fromToValue(node, "alpha", a, settings.duration, in ? 0.0 : before, in ? 1.0 : 0.0, std::move(opts));
     }
 
     auto mask = std::make_shared<Shape>();
     mask->setName(kMaskName);
     node->mask = mask;
     std::weak_ptr<Shape> weakMask = mask;
-    auto setQ = [raw, weakMask, spec, in](double p) {
-        if (auto m = weakMask.lock()) drawMask(*m, *raw, spec, in ? p : 1 - p);
+    auto setQ = [raw, weakMask, settings, in](double p) {
+        if (auto m = weakMask.lock()) drawMask(*m, *raw, settings, in ? p : 1 - p);
     };
     opts.onComplete = [raw, weakMask, in, onDone = std::move(onDone)] {
         auto m = weakMask.lock();
@@ -119,7 +119,7 @@ TweenPtr transition(const std::shared_ptr<Node>& node, TransitionSpec spec, std:
     };
     // The node owns the mask; the tween holds it weakly so nothing outlives the node.
     Accessor a{[] { return 0.0; }, std::move(setQ)};
-    return fromToValue(node, kProgress, a, spec.duration, 0, 1, std::move(opts));
+    return fromToValue(node, kProgress, a, settings.duration, 0, 1, std::move(opts));
 }
 
 }  // namespace rt::anim

@@ -38,7 +38,7 @@ namespace rt::anim {
 enum class TransitionType { Iris, Wipe, Fade };
 enum class Direction { In, Out };
 
-struct TransitionSpec {
+struct TransitionSettings {
     TransitionType type = TransitionType::Fade;
     Direction direction = Direction::In;
     double duration = 1;  // seconds
@@ -47,7 +47,7 @@ struct TransitionSpec {
 };
 
 // Starts a transition; returns its tween (never null; inactive for a null node).
-TweenPtr transition(const std::shared_ptr<Node>& node, TransitionSpec spec, std::function<void()> onDone = {});
+TweenPtr transition(const std::shared_ptr<Node>& node, TransitionSettings settings, std::function<void()> onDone = {});
 
 // The geometry a transition's mask has at eased progress `q` (0..1, Out already reversed: q is the
 // revealed fraction), in the node's parent space. Exposed for tests and tools.
