@@ -1,0 +1,50 @@
+#pragma once
+// The static facade of the cross-promotion library.
+#include <memory>
+#include <string>
+
+#include "runtime/core/EventDispatcher.h"
+
+namespace rt {
+class Container;
+class Clip;
+}
+
+namespace com::lumosnest {
+
+class LumosNest {
+public:
+    LumosNest() = delete;
+
+    static inline const std::string MOREAPPS_CLICKED = "moreAppsClicked";
+    static inline const std::string MOREAPPS_DISMISSED = "moreAppsDismissed";
+    static inline const std::string BANNER_CLICKED = "bannerClicked";
+    static inline const std::string INTERSTITIAL_CLICKED = "interstitialClicked";
+    static inline const std::string INTERSTITIAL_DISPLAYED = "interstitialDisplayed";
+    static inline const std::string INTERSTITIAL_DISMISSED = "interstitialDismissed";
+
+    // The library's event channel.
+    static rt::EventDispatcher& DISPACHER();
+
+    // Records its arguments; starts nothing.
+    static void init(const std::shared_ptr<rt::Container>& container, const std::string& gameKey,
+                     int bannerVersion = 2, int bannerAlign = 0);
+    // Starts the library on its first call; later calls return at once.
+    static void initByEvent(rt::Event* e = nullptr);
+    static bool inited();
+    static void showMoreGamesApp(const std::shared_ptr<rt::Clip>& clip);
+    static void showInterstitialAds();
+    static void show(const std::string& type, double x, double y, double width, double height,
+                     const std::shared_ptr<rt::Container>& container, double iconsX, double iconsY, double iconsWidth,
+                     double iconsHeight, double iconSize = 0);
+    static void hide();
+    static void scanInstalledGames();
+
+    // What init() recorded (for the shell's tests and the later library).
+    static std::string recordedGameKey();
+    static int initCalls();
+    // Drops all state (between runs and tests).
+    static void reset();
+};
+
+}  // namespace com::lumosnest

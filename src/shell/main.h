@@ -1,0 +1,167 @@
+#pragma once
+// The main timeline: the game's root clip. Its six frames are the shell's screens:
+//   1 preloader, 2 menu ("playpage"), 3 mode choice, 4 second level set ("gamestart1"),
+//   5 first level map ("gamestart"), 6 play frame ("addlevel").
+// It owns the string table, the advert manager, the rating prompt, the leave/resume dialog, the
+// level container and the running scene, and offers scenes and clips their shell services:
+// transitions, progress and sound.
+//
+// The class is split over several files by concern: main.cpp (construction, start-up, preloader,
+// cross-promotion reactions), main_screens.cpp (menu and level maps), main_levels.cpp (level
+// hosting and transitions), main_progress.cpp (the "levelsss" store), main_sound.cpp (music,
+// effects and the two switches).
+#include <memory>
+#include <string>
+
+#include "runtime/core/Scheduler.h"
+#include "runtime/core/Value.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/sound/Sound.h"
+
+namespace localization {
+class LocalizationGAMETITLE;
+}
+namespace adverts {
+class AdMobAsV3;
+}
+
+namespace shell {
+
+class LeaveUi;
+class RateBoxExample;
+
+class main : public rt::Clip {
+public:
+    main();
+    ~main() override;
+
+    // The main timeline of this run (none before it is made or after it is gone).
+    static std::shared_ptr<main> current();
+    // The main timeline that a node lives under (its display root when that is the main timeline).
+    static std::shared_ptr<main> of(const rt::Node* node);
+
+    // ---- string table ----
+    std::shared_ptr<localization::LocalizationGAMETITLE> LOC;
+    // The shell's text setting: LOC's locText.
+    void locTx(const std::shared_ptr<rt::TextField>& field, const std::string& key, int maxLine = 3,
+               bool setY = true, const std::string& toCase = "caseNo", bool toCenter = true);
+
+    // ---- services ----
+    std::shared_ptr<adverts::AdMobAsV3> adMob;
+    std::shared_ptr<RateBoxExample> rateBox;
+    std::shared_ptr<LeaveUi> leaveui;
+
+    // ---- start-up and preloader ----
+    int countPlay = 0;
+    bool lumosnestInterstitial = false;
+    bool LumosNestOutClick = false;
+    rt::Value preloaderActive;  // untyped: true/false or 1/0 depending on the writer
+    double totalFrameToLoad = 0;
+    double frameLoaded = 0;
+    double percentage = 0;
+    int delaycount = 5;
+    int interstitialSkip = 0;
+    std::shared_ptr<rt::Timer> timerPreloader;
+    rt::TimerId intervalWaitLoadGame = 0;
+
+    void progressing(rt::Event& e);
+    void startGamePreloader(rt::Event& e);
+    void doLoadGame();
+    void lumMoreAppsClicked(rt::Event& e);
+    void lumBannerClicked(rt::Event& e);
+    void lumInterstitialsClicked(rt::Event& e);
+    void lumMoreAppsDismissed(rt::Event& e);
+    void lumInterstitialsDismissed(rt::Event& e);
+    void lumInterstitialsDisplayed(rt::Event& e);
+    void lumosnestOnActivate(rt::Event& e);
+    // Opens the more-games screen; stops the click's propagation when one is given.
+    void btnLinkHandler(rt::Event* e = nullptr);
+
+    // ---- screens ----
+    bool selvar1 = false;
+    bool selvar2 = false;
+    int lev = 1;
+    void levelSelected(rt::Event& e);
+    void level1playfun(rt::Event& e);
+    void level2playfun(rt::Event& e);
+
+    // ---- level hosting ----
+    std::shared_ptr<rt::Clip> bgClip;
+    int hairpick = 1;
+    static inline int adDisplay = 0;  // picks on the in-play map this run
+    void init();
+    void removefun();
+    void removefun1();
+    void removefun2();
+    void levelSelected1(rt::Event& e);
+    void playHd(rt::Event* e = nullptr);
+
+    // ---- progress (store "levelsss") ----
+    double selectCnt = 1;
+    int selectCnt1 = 1;
+    int scCount = 0;
+    double timeVar = 0;
+    int manVar = 1;
+    int dressVar = 1;
+    int share1 = 1, share2 = 1, share3 = 1, share4 = 1, share5 = 1, share6 = 1, share7 = 1, share8 = 1, share9 = 1;
+    bool lvar = false;
+    void incFun();
+    void incFun1();
+    // The flag of first completion by number (1..9); out-of-range numbers give none.
+    int* share(int n);
+
+    // ---- sound ----
+    rt::sound::SoundPtr subSound;
+    rt::sound::ChannelPtr bgSoundChannel;
+    rt::sound::SoundPtr b1;
+    rt::sound::ChannelPtr bgChannelb;
+    double sou = 0.5;
+    rt::sound::ChannelPtr subSoundChannel1;
+    rt::sound::ChannelPtr subSoundChannel2;
+    double balTrans = 0.5;
+    bool soundVar = false;
+    bool soundVar1 = false;
+    bool wtVar = false;
+    void playSound(const std::string& soundId);
+    void stopSound();
+    void commonSnd(const std::string& soundId);
+    void stopCommon();
+    void activateSound(bool action);
+    void mutefun2(rt::Event& e);
+    void mutefun1(rt::Event& e);
+
+    // ---- artwork of the frames (none when the frame on show has no such child) ----
+    std::shared_ptr<rt::Clip> art(const std::string& instanceName) const;
+    std::shared_ptr<rt::Clip> cont_mc() const { return art("cont_mc"); }
+    std::shared_ptr<rt::Clip> bar_content() const { return art("bar_content"); }
+    std::shared_ptr<rt::Clip> stopPanel() const { return art("stopPanel"); }
+    std::shared_ptr<rt::Clip> screen_mc() const { return art("screen_mc"); }
+    std::shared_ptr<rt::Clip> screen_mc1() const { return art("screen_mc1"); }
+    std::shared_ptr<rt::Clip> mute_mc() const { return art("mute_mc"); }
+    std::shared_ptr<rt::Clip> mute_mc1() const { return art("mute_mc1"); }
+    std::shared_ptr<rt::Clip> more_bt1() const { return art("more_bt1"); }
+    std::shared_ptr<rt::Clip> dis_screen1() const { return art("dis_screen1"); }
+    std::shared_ptr<rt::Clip> help_bt() const { return art("help_bt"); }
+    std::shared_ptr<rt::Clip> anipanel() const { return art("anipanel"); }
+    std::shared_ptr<rt::Clip> dh(int n) const { return art("dh" + std::to_string(n)); }
+
+    bool getProperty(std::string_view prop, rt::Value& out) const override;
+
+private:
+    void frame1();
+    void frame2();
+    void frame3();
+    void frame4();
+    void frame5();
+    void frame6();
+    void loadProgress();
+    // Music rule of the menu frames (2, 4, 5): music and effects switches and their icons.
+    void menuMusicRule();
+    // The effects switch shown and armed, its icon set from soundVar1 (the play frame).
+    void armSwitches(bool showEffects);
+    // Places mute_mc, mute_mc1 and more_bt1 for the scene number.
+    void placeButtons();
+};
+
+}  // namespace shell
