@@ -41,6 +41,27 @@ void blurLine(uint8_t* p, int n, int step, int r, uint8_t edge, std::vector<uint
     for (int i = 0; i < n; ++i) p[static_cast<size_t>(i) * step] = static_cast<uint8_t>(tmp[static_cast<size_t>(i)]);
 }
 
+// One vertical blur pass over all columns at once, row by row (keeps memory access sequential).
+void blurColumns(std::vector<uint8_t>& plane, int w, int h, int r, uint8_t edge) {
+    if (r <= 0 || w <= 0 || h <= 0) return;
+    std::vector<uint8_t> src(plane);
+    std::vector<uint32_t> sum(static_cast<size_t>(w), 0);
+    const uint32_t win = static_cast<uint32_t>(2 * r + 1);
+    auto row = [&](int y) -> const uint8_t* { return (y < 0 || y >= h) ? nullptr : src.data() + static_cast<size_t>(y) * w; };
+    for (int y = -r; y <= r; ++y) {
+        const uint8_t* p = row(y);
+        for (int x = 0; x < w; ++x) sum[static_cast<size_t>(x)] += p ? p[x] : edge;
+    }
+    for (int y = 0; y < h; ++y) {
+        uint8_t* out = plane.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) out[x] = static_cast<uint8_t>((sum[static_cast<size_t>(x)] + win / 2) / win);
+        const uint8_t* in = row(y + r + 1);
+        const uint8_t* outgoing = row(y - r);
+        for (int x = 0; x < w; ++x)
+            sum[static_cast<size_t>(x)] += static_cast<uint32_t>(in ? in[x] : edge) - (outgoing ? outgoing[x] : edge);
+    }
+}
+
 struct Offset {
     int dx = 0, dy = 0;
 };
@@ -90,8 +111,7 @@ void boxBlur(std::vector<uint8_t>& plane, int width, int height, int radiusX, in
     for (int pass = 0; pass < passes; ++pass) {
         if (radiusX > 0)
             for (int y = 0; y < height; ++y) blurLine(plane.data() + static_cast<size_t>(y) * width, width, 1, radiusX, edge, tmp);
-        if (radiusY > 0)
-            for (int x = 0; x < width; ++x) blurLine(plane.data() + x, height, width, radiusY, edge, tmp);
+        if (radiusY > 0) blurColumns(plane, width, height, radiusY, edge);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "runtime/display/Bitmap.h"
@@ -21,6 +22,11 @@ namespace {
 constexpr int kMaxDepth = 256;
 // Nested offscreens (a filtered node inside a filtered node) beyond this are drawn without effects.
 constexpr int kMaxOffscreenDepth = 8;
+// A cached picture is at most this big, and all of them together at most kCacheBudget pixels.
+constexpr long long kCacheMaxPixels = 2048LL * 2048;
+constexpr long long kCacheBudget = 24LL * 1024 * 1024;
+// Cache entries not drawn in this many draws are dropped.
+constexpr uint64_t kCacheKeepDraws = 4;
 // Text is laid out inside the field's box with this gutter.
 constexpr double kTextGutter = 2;
 
@@ -33,6 +39,10 @@ cairo_matrix_t toCairo(const Matrix& m) {
 bool finiteMatrix(const Matrix& m) {
     return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
            std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+bool sameMatrix(const Matrix& x, const Matrix& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
 }
 
 // No pixel can come out with any alpha.
@@ -221,6 +231,94 @@ PixelBox toPixels(const Rect& r) {
     return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr - l), static_cast<int>(b - t)};
 }
 
+// Digest of a pure vector subtree (shapes and containers only); false for anything else, whose
+// pixels can change without the tree showing it (bitmaps, text) or that depends on other nodes (masks).
+struct Digest {
+    uint64_t h = 1469598103934665603ull;
+    void add(uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 1099511628211ull;
+    }
+    void add(double d) {
+        uint64_t v;
+        std::memcpy(&v, &d, sizeof v);
+        add(v);
+    }
+    void add(const Paint& p) {
+        add(static_cast<uint64_t>(p.kind));
+        if (p.kind == Paint::Kind::None) return;
+        add(static_cast<uint64_t>(p.color));
+        add(p.alpha);
+        for (double v : {p.x0, p.y0, p.x1, p.y1, p.r}) add(v);
+        add(static_cast<uint64_t>(p.stops.size()));
+        for (const auto& st : p.stops) {
+            add(st.offset);
+            add(static_cast<uint64_t>(st.color));
+            add(st.alpha);
+        }
+    }
+    void add(const Graphics& g) {
+        add(static_cast<uint64_t>(g.items().size()));
+        for (const auto& it : g.items()) {
+            add(static_cast<uint64_t>(it.kind));
+            for (double v : {it.x, it.y, it.width, it.height, it.radius, it.strokeWidth}) add(v);
+            for (const auto& pt : it.points) { add(pt.x); add(pt.y); }
+            for (const auto& c : it.path) {
+                add(static_cast<uint64_t>(c.op));
+                for (double v : {c.x1, c.y1, c.x2, c.y2, c.x, c.y}) add(v);
+            }
+            add(it.fill);
+            add(it.stroke);
+        }
+    }
+    void add(const ColorTransform& ct) {
+        for (double v : {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, ct.redOffset,
+                         ct.greenOffset, ct.blueOffset, ct.alphaOffset})
+            add(v);
+    }
+    void add(const Filter& f) {
+        add(static_cast<uint64_t>(f.kind));
+        add(static_cast<uint64_t>(f.color));
+        for (double v : {f.alpha, f.blurX, f.blurY, f.strength, f.distance, f.angle}) add(v);
+        add(static_cast<uint64_t>(f.quality) * 8 + f.inner * 4 + f.knockout * 2 + f.hideObject);
+    }
+};
+
+bool digestSubtree(const Node& n, Digest& d, bool isRoot, int depth) {
+    if (depth > 64) return false;
+    if (!isRoot && (n.mask || !n.filters.empty())) return false;  // nested effects: not cached
+    d.add(static_cast<uint64_t>(n.visible()));
+    if (!n.visible()) return true;
+    d.add(n.colorTransform);
+    for (const auto& f : n.filters) d.add(f);
+    if (!isRoot) {
+        Matrix m = n.localMatrix();
+        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, n.alpha()}) d.add(v);
+    }
+    if (auto* c = dynamic_cast<const Container*>(&n)) {
+        d.add(c->graphics);
+        d.add(static_cast<uint64_t>(c->children().size()));
+        for (const auto& ch : c->children())
+            if (!ch || !digestSubtree(*ch, d, false, depth + 1)) return false;
+        return true;
+    }
+    if (auto* s = dynamic_cast<const Shape*>(&n)) {
+        d.add(s->graphics);
+        return true;
+    }
+    return false;
+}
+
+// Square solid rectangles without outline on an unrotated matrix: cairo fills them faster than a copy.
+bool cheapToDraw(const Graphics& g, const Matrix& m) {
+    if (m.b != 0 || m.c != 0) return false;
+    for (const auto& it : g.items())
+        if (it.kind != ShapeItem::Kind::Rect || it.radius > 0 || it.fill.kind != Paint::Kind::Solid ||
+            (it.stroke.visible() && it.strokeWidth > 0))
+            return false;
+    return true;
+}
+
 void collectMasks(const Node& n, std::unordered_set<const Node*>& out, int depth) {
     if (depth > kMaxDepth) return;
     if (n.mask) out.insert(n.mask.get());
@@ -314,9 +412,108 @@ void Renderer::draw(cairo_t* cr, const Node& root, const Matrix& rootToDevice) {
     cx.scaleX = std::hypot(cx.stageToDevice.a, cx.stageToDevice.b);
     cx.scaleY = std::hypot(cx.stageToDevice.c, cx.stageToDevice.d);
     collectMasks(root, cx.masks, 0);
+    ++drawCount_;
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     drawNode(cx, cr, root, rootToDevice, ColorTransform{}, true, &rootToDevice);
+    cairo_restore(cr);
+    sweepCache();
+}
+
+// ---- shape cache ----
+
+Renderer::CacheEntry::~CacheEntry() {
+    if (surface) cairo_surface_destroy(surface);
+}
+
+void Renderer::setShapeCache(bool on) {
+    cacheOn_ = on;
+    if (!on) {
+        cache_.clear();
+        filterCache_.clear();
+        cachedPixels_ = 0;
+    }
+}
+
+void Renderer::sweepCache() {
+    auto sweep = [this](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.owner.expired() || it->second.lastUsed + kCacheKeepDraws < drawCount_) {
+                if (it->second.surface) cachedPixels_ -= static_cast<long long>(it->second.w) * it->second.h;
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(cache_);
+    sweep(filterCache_);
+}
+
+void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics& g, const Matrix& m,
+                                  const ColorTransform& ct) {
+    if (g.empty()) return;
+    if (!cacheOn_ || cheapToDraw(g, m)) return drawGraphics(cr, g, m, ct);
+    // The whole-pixel part of the translation moves a cached picture; the rest is drawn into it.
+    double ix = std::floor(m.tx), iy = std::floor(m.ty);
+    if (std::abs(ix) > 1e6 || std::abs(iy) > 1e6) return drawGraphics(cr, g, m, ct);
+    Matrix linear = m;
+    linear.tx -= ix;
+    linear.ty -= iy;
+
+    CacheEntry& e = cache_[&g];
+    e.lastUsed = drawCount_;
+    auto token = owner.lifeToken();
+    bool sameOwner = !e.owner.owner_before(token) && !token.owner_before(e.owner) && !e.owner.expired();
+    bool same = sameOwner && sameMatrix(e.linear, linear) && e.ct == ct && e.graphics == g;
+    if (!same) {
+        if (e.surface) {
+            cairo_surface_destroy(e.surface);
+            e.surface = nullptr;
+            cachedPixels_ -= static_cast<long long>(e.w) * e.h;
+            e.w = e.h = 0;
+        }
+        e.owner = token;
+        if (!(e.graphics == g)) e.graphics = g;
+        e.linear = linear;
+        e.ct = ct;
+        return drawGraphics(cr, g, m, ct);
+    }
+    if (!e.surface) {
+        // Cached at the second unchanged draw, so content that changes every frame is drawn directly.
+        Rect b = linear.apply(g.bounds());
+        if (b.isEmpty() || !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.right()) ||
+            !std::isfinite(b.bottom()))
+            return drawGraphics(cr, g, m, ct);
+        // One pixel round the box for antialiased edges.
+        double l = std::floor(b.x) - 1, t = std::floor(b.y) - 1;
+        double w = std::ceil(b.right()) + 1 - l, h = std::ceil(b.bottom()) + 1 - t;
+        if (w * h > kCacheMaxPixels || w > 8192 || h > 8192 || cachedPixels_ + w * h > kCacheBudget)
+            return drawGraphics(cr, g, m, ct);
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            return drawGraphics(cr, g, m, ct);
+        }
+        cairo_t* c2 = cairo_create(s);
+        drawGraphics(c2, g, Matrix::translate(-l, -t) * linear, ct);
+        cairo_destroy(c2);
+        cairo_surface_flush(s);
+        e.surface = s;
+        e.ox = static_cast<int>(l);
+        e.oy = static_cast<int>(t);
+        e.w = static_cast<int>(w);
+        e.h = static_cast<int>(h);
+        cachedPixels_ += static_cast<long long>(e.w) * e.h;
+    } else {
+        ++stats_.cacheHits;
+    }
+    double x = ix + e.ox, y = iy + e.oy;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, e.surface, x, y);
+    cairo_rectangle(cr, x, y, e.w, e.h);
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 
@@ -342,13 +539,13 @@ void Renderer::drawNode(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& paren
 void Renderer::drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m, const ColorTransform& ct) {
     ++stats_.nodesDrawn;
     if (auto* c = dynamic_cast<const Container*>(&n)) {
-        drawGraphics(cr, c->graphics, m, ct);
+        drawGraphicsCached(cr, n, c->graphics, m, ct);
         for (const auto& ch : c->children())
             if (ch) drawNode(cx, cr, *ch, m, ct, false, nullptr);
         return;
     }
     if (auto* s = dynamic_cast<const Shape*>(&n)) {
-        drawGraphics(cr, s->graphics, m, ct);
+        drawGraphicsCached(cr, n, s->graphics, m, ct);
         return;
     }
     auto* bmp = dynamic_cast<const Bitmap*>(&n);
@@ -424,6 +621,58 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
     if (box.w <= 0 || box.h <= 0) return;
 
     const int slot = 2 * cx.offDepth;
+    const bool plainAlpha = alphaOnly(outerCt);
+    const double alpha = plainAlpha ? std::clamp(outerCt.alphaMultiplier, 0.0, 1.0) : 1.0;
+
+    // An unchanged filtered vector subtree is copied from its cached, already filtered picture.
+    CacheEntry* fe = nullptr;
+    double ix = std::floor(m.tx), iy = std::floor(m.ty);
+    Matrix linear = m;
+    linear.tx -= ix;
+    linear.ty -= iy;
+    uint64_t sig = 0;
+    if (cacheOn_ && !maskNode && plainAlpha && std::abs(ix) < 1e6 && std::abs(iy) < 1e6) {
+        Digest d;
+        if (digestSubtree(n, d, true, 0)) {
+            d.add(cx.scaleX);
+            d.add(cx.scaleY);
+            sig = d.h;
+            fe = &filterCache_[&n];
+            fe->lastUsed = drawCount_;
+            auto token = n.lifeToken();
+            bool sameOwner = !fe->owner.owner_before(token) && !token.owner_before(fe->owner) && !fe->owner.expired();
+            int ox = box.x - static_cast<int>(ix), oy = box.y - static_cast<int>(iy);
+            bool same = sameOwner && fe->signature == sig && sameMatrix(fe->linear, linear) && fe->ox == ox &&
+                        fe->oy == oy && fe->w == box.w && fe->h == box.h;
+            if (same && fe->surface) {
+                ++stats_.cacheHits;
+                cairo_save(cr);
+                cairo_identity_matrix(cr);
+                cairo_rectangle(cr, box.x, box.y, box.w, box.h);
+                cairo_clip(cr);
+                cairo_set_source_surface(cr, fe->surface, box.x, box.y);
+                cairo_paint_with_alpha(cr, alpha);
+                cairo_restore(cr);
+                return;
+            }
+            if (!same) {
+                if (fe->surface) {
+                    cairo_surface_destroy(fe->surface);
+                    fe->surface = nullptr;
+                    cachedPixels_ -= static_cast<long long>(fe->w) * fe->h;
+                }
+                fe->owner = token;
+                fe->signature = sig;
+                fe->linear = linear;
+                fe->ox = ox;
+                fe->oy = oy;
+                fe->w = box.w;
+                fe->h = box.h;
+                fe = nullptr;  // cached at the second unchanged draw
+            }
+        }
+    }
+
     cairo_surface_t* s = scratch(slot, box.w, box.h, false);
     if (!s) return;
     cairo_t* c2 = cairo_create(s);
@@ -440,10 +689,25 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
 
     PixelView pv{cairo_image_surface_get_data(s), box.w, box.h, cairo_image_surface_get_stride(s)};
     for (const auto& f : n.filters) applyFilter(pv, f, cx.scaleX, cx.scaleY);
-    double alpha = 1;
-    if (alphaOnly(outerCt)) alpha = std::clamp(outerCt.alphaMultiplier, 0.0, 1.0);
-    else applyColorTransform(pv, outerCt);
+    if (!plainAlpha) applyColorTransform(pv, outerCt);
     cairo_surface_mark_dirty(s);
+
+    if (fe && static_cast<long long>(box.w) * box.h <= kCacheMaxPixels &&
+        cachedPixels_ + static_cast<long long>(box.w) * box.h <= kCacheBudget) {
+        cairo_surface_t* keep = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
+        if (cairo_surface_status(keep) == CAIRO_STATUS_SUCCESS) {
+            cairo_t* ck = cairo_create(keep);
+            cairo_set_operator(ck, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(ck, s, 0, 0);
+            cairo_paint(ck);
+            cairo_destroy(ck);
+            cairo_surface_flush(keep);
+            fe->surface = keep;
+            cachedPixels_ += static_cast<long long>(box.w) * box.h;
+        } else {
+            cairo_surface_destroy(keep);
+        }
+    }
 
     cairo_surface_t* maskSurf = nullptr;
     if (maskNode) {

@@ -7,10 +7,13 @@
 // copies of the node's alpha) and masks. A Container draws its own graphics first, then its
 // children in depth order.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/display/Geometry.h"
+#include "runtime/display/Graphics.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -48,8 +51,17 @@ public:
     struct Stats {
         int nodesDrawn = 0;
         int offscreens = 0;  // filtered or masked nodes drawn through an offscreen surface
+        int cacheHits = 0;   // vector content copied from the shape cache
     };
     const Stats& stats() const { return stats_; }
+
+    // Shape cache: vector content drawn unchanged (same graphics, colour transform, scale, rotation
+    // and sub-pixel position) in consecutive draws is kept as a bitmap and copied from then on.
+    // On by default; entries not drawn for a few draws are dropped.
+    void setShapeCache(bool on);
+    bool shapeCache() const { return cacheOn_; }
+    // Filtered pure-vector subtrees that stay unchanged are kept after their filters the same way.
+    size_t cachedShapes() const { return cache_.size() + filterCache_.size(); }
 
 private:
     struct Ctx;
@@ -63,6 +75,30 @@ private:
     // Scratch image surfaces kept between frames (filters, masks), reused when big enough.
     cairo_surface_t* scratch(int index, int w, int h, bool alphaOnly);
     std::vector<cairo_surface_t*> scratch_;
+
+    void drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics& g, const Matrix& m,
+                            const ColorTransform& ct);
+    void sweepCache();
+    struct CacheEntry {
+        std::weak_ptr<const void> owner;
+        Graphics graphics;
+        Matrix linear;       // the matrix without its whole-pixel translation
+        ColorTransform ct;
+        cairo_surface_t* surface = nullptr;
+        int ox = 0, oy = 0;  // surface origin from the whole-pixel translation
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+        uint64_t signature = 0;  // filtered subtrees: a digest of everything that shapes the picture
+        CacheEntry() = default;
+        CacheEntry(const CacheEntry&) = delete;
+        CacheEntry& operator=(const CacheEntry&) = delete;
+        ~CacheEntry();
+    };
+    std::unordered_map<const Graphics*, CacheEntry> cache_;
+    std::unordered_map<const Node*, CacheEntry> filterCache_;
+    bool cacheOn_ = true;
+    uint64_t drawCount_ = 0;
+    long long cachedPixels_ = 0;
     Stats stats_;
 };
 

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -298,6 +300,76 @@ TEST_F(RenderTest, SnapshotIsOpaqueAndSavesAPng) {
     EXPECT_EQ(render::snapshot(*stage, 100, 1 << 20), nullptr);
     EXPECT_FALSE(render::savePng(*bd, "", &err));
     std::filesystem::remove_all(dir);
+}
+
+// Pixels of the stage drawn by `r` at 640 x 384.
+std::vector<uint32_t> drawWith(render::Renderer& r, const Stage& st) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 384);
+    cairo_t* cr = cairo_create(s);
+    r.drawStage(cr, st, 640, 384);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    auto* d = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+    std::vector<uint32_t> px(d, d + 640 * 384);  // stride is 640 * 4 for this width
+    cairo_surface_destroy(s);
+    return px;
+}
+
+// Largest difference of any channel between two pictures.
+int maxDiff(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int sh = 0; sh < 32; sh += 8)
+            worst = std::max(worst, std::abs(static_cast<int>((a[i] >> sh) & 0xFF) - static_cast<int>((b[i] >> sh) & 0xFF)));
+    return worst;
+}
+
+TEST_F(RenderTest, CachedDrawingFollowsEveryChange) {
+    auto s = std::make_shared<Shape>();
+    s->graphics.lineStyle(4, 0x3D3A4B);
+    s->graphics.beginFill(0xFF6B6B);
+    s->graphics.drawRoundRect(0, 0, 150, 100, 20);
+    s->setPosition(100.25, 80);
+    s->setRotation(10);
+    auto glowing = rect(0, 0, 120, 80, 0x6BCB77);
+    glowing->setPosition(400, 200);
+    glowing->filters = {Filter::glow(0x3D3A4B, 1, 10, 10, 2)};
+    stage->addChild(s);
+    stage->addChild(glowing);
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"unchanged", [] {}},
+        {"whole-pixel move", [&] { s->setX(s->x() + 3); glowing->setY(glowing->y() + 2); }},
+        {"sub-pixel move", [&] { s->setX(s->x() + 0.5); glowing->setX(glowing->x() + 0.3); }},
+        {"new colour", [&] { s->graphics.clear(); s->graphics.beginFill(0x3FA7D6); s->graphics.drawCircle(50, 50, 40); }},
+        {"colour transform", [&] { s->colorTransform = ColorTransform::tint(0xFFD23F, 0.5); }},
+        {"alpha", [&] { glowing->setAlpha(0.5); }},
+        {"filter setting", [&] { glowing->filters[0].color = 0xFF0000; }},
+        {"child of a filtered container", [&] {
+            auto box = std::make_shared<Container>();
+            box->filters = {Filter::dropShadow()};
+            box->addChild(rect(0, 0, 50, 50, 0xB392F0));
+            box->setPosition(300, 300);
+            stage->addChild(box);
+            drawWith(render::defaultRenderer(), *stage);
+            std::static_pointer_cast<Shape>(box->getChildAt(0))->setX(20);
+        }},
+    };
+    render::Renderer cached, plain;
+    plain.setShapeCache(false);
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        for (int i = 0; i < 3; ++i) {  // the cache fills over the first draws, then copies
+            auto got = drawWith(cached, *stage);
+            EXPECT_LE(maxDiff(got, drawWith(plain, *stage)), 2) << "draw " << i;
+        }
+        EXPECT_GT(cached.stats().cacheHits, 0);
+    }
 }
 
 TEST_F(RenderTest, FrameKeepsAWindowSurface) {
