@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "runtime/core/Log.h"
 #include "runtime/display/TextField.h"
@@ -60,8 +61,17 @@ FcConfig* makeConfig() {
     return cfg;
 }
 
+PangoFontMap* theMap = nullptr;
+
+void releaseFontMap() {
+    if (!theMap) return;
+    if (PANGO_IS_FC_FONT_MAP(theMap)) pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(theMap));
+    g_object_unref(theMap);
+    theMap = nullptr;
+}
+
 PangoFontMap* fontMap() {
-    static PangoFontMap* map = [] {
+    static PangoFontMap* map = theMap = [] {
         PangoFontMap* m = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         if (!m) m = pango_cairo_font_map_new();
         if (PANGO_IS_FC_FONT_MAP(m)) {
@@ -73,6 +83,9 @@ PangoFontMap* fontMap() {
             }
         }
         pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(m), 72.0);
+        // Released at exit so that pango's caches go with it (layouts still alive keep their own
+        // reference through their context).
+        std::atexit(releaseFontMap);
         return m;
     }();
     return map;
