@@ -22,7 +22,9 @@ TEST(WindowSmoke, DrawsAFrameAndReadsItBack) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "washday-smoke-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(tmpl.data()));
     std::string png = tmpl + "/frame.png";
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + WASHDAY_BINARY_DIR + "/src/app/washday' --frames 5 --size 640x384 --data-dir '" +
+    // Leak checks are off for the window process: the X and GL drivers keep allocations of their own
+    // past exit, outside our code.
+    std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy '") + WASHDAY_BINARY_DIR + "/src/app/washday' --frames 5 --size 640x384 --data-dir '" +
                       tmpl + "/data' --readback '" + png + "'";
     int status = std::system(cmd.c_str());
     ASSERT_EQ(status, 0) << cmd;
