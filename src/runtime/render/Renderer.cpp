@@ -27,8 +27,6 @@ constexpr long long kCacheMaxPixels = 2048LL * 2048;
 constexpr long long kCacheBudget = 24LL * 1024 * 1024;
 // Cache entries not drawn in this many draws are dropped.
 constexpr uint64_t kCacheKeepDraws = 4;
-// Text is laid out inside the field's box with this gutter.
-constexpr double kTextGutter = 2;
 
 cairo_matrix_t toCairo(const Matrix& m) {
     cairo_matrix_t cm;
@@ -193,9 +191,9 @@ void paintText(cairo_t* cr, const TextField& tf, const Matrix& m, const Rgba& fa
     cairo_set_matrix(cr, &cm);
     cairo_rectangle(cr, 0, 0, tf.boxWidth(), tf.boxHeight());
     cairo_clip(cr);
-    cairo_translate(cr, kTextGutter, kTextGutter);
+    cairo_translate(cr, text::kGutter, text::kGutter);
     cairo_move_to(cr, 0, 0);
-    // Runs without a colour of their own take the source colour.
+    // The layout carries its colours; the source colour is only a fallback.
     cairo_set_source_rgba(cr, fallback.r, fallback.g, fallback.b, fallback.a);
     pango_cairo_show_layout(cr, pl);
     cairo_new_path(cr);

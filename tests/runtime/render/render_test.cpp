@@ -13,10 +13,12 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
 #include "runtime/render/Filters.h"
 #include "runtime/render/Frame.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Snapshot.h"
+#include "runtime/text/Layout.h"
 
 using namespace rt;
 
@@ -270,6 +272,32 @@ TEST_F(RenderTest, GradientsAndStrokes) {
     EXPECT_EQ(bd->getPixel32(100, 97), 0xFF00FF00u);
     EXPECT_EQ(bd->getPixel32(203, 100) >> 24, 255u);  // round cap past the end
     EXPECT_EQ(bd->getPixel32(100, 90), 0u);
+}
+
+TEST_F(RenderTest, TextDrawsInsideItsBoxWithTheNodeAlpha) {
+    auto tf = std::make_shared<TextField>();
+    tf->setBox(100, 60);
+    TextFormat f;
+    f.size = 40;
+    f.color = 0x000000;
+    tf->setDefaultTextFormat(f);
+    tf->setText("WWWWWWWW");  // far wider than the box
+    tf->setPosition(100, 100);
+    stage->addChild(tf);
+    if (!tf->layout().pango()) GTEST_SKIP() << "no text layout in this build";
+    auto darkest = [](const BitmapData& bd, int x0, int y0, int x1, int y1) {
+        int d = 255;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) d = std::min(d, rgbOf(bd.getPixel32(x, y)).g);
+        return d;
+    };
+    auto bd = shot();
+    EXPECT_LT(darkest(*bd, 100, 100, 200, 160), 40);     // glyphs in the box
+    EXPECT_EQ(darkest(*bd, 200, 90, 400, 170), 255);     // clipped at the box's right edge
+    tf->setAlpha(0.5);
+    int half = darkest(*shot(), 100, 100, 200, 160);
+    EXPECT_GT(half, 100);
+    EXPECT_LT(half, 160);
 }
 
 TEST_F(RenderTest, SnapshotIsOpaqueAndSavesAPng) {
