@@ -1,0 +1,7 @@
+#include "localization/LocBtnMc.h"
+
+namespace localization {
+
+LocBtnMc::LocBtnMc() { stop(); }
+
+}  // namespace localization

@@ -1,0 +1,319 @@
+#include "localization/LocalizationEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "localization/StringResources.h"
+#include "runtime/core/Log.h"
+#include "runtime/device/Device.h"
+#include "runtime/display/TextField.h"
+#include "runtime/store/Store.h"
+#include "runtime/text/Utf.h"
+
+namespace localization {
+
+namespace {
+// Sizes never go below 1 point.
+int atLeastOne(int size) { return std::max(1, size); }
+
+int wholeSizeOf(const rt::TextField& tf) {
+    double s = tf.getTextFormat().size.value_or(12);
+    if (!std::isfinite(s)) s = 12;
+    return static_cast<int>(std::trunc(std::clamp(s, -1e6, 1e6)));
+}
+
+int wholePixels(double v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::trunc(std::clamp(v, -1e9, 1e9)));
+}
+
+std::string fileCodeOf(const std::string& resourceName) {
+    size_t us = resourceName.rfind('_');
+    return us == std::string::npos ? resourceName : resourceName.substr(us + 1);
+}
+}  // namespace
+
+LocalizationEngine::LocalizationEngine(const std::string& traceLine) {
+    rt::log::trace(traceLine);
+    _langSizeAdditive = {{"SV", -2}, {"FR", -1}, {"PL", -1}};
+}
+
+LocalizationEngine::~LocalizationEngine() = default;
+
+void LocalizationEngine::addLanguage(const std::string& txtFile, const std::string& iconLabel,
+                                     const std::string& shortCode, const std::string& longName) {
+    _arrLang.emplace_back(loadDataFile(txtFile), iconLabel, shortCode, longName, fileCodeOf(txtFile));
+    languageAdded(_arrLang.back());
+}
+
+// ---- language choice and store ----
+
+std::optional<std::string> LocalizationEngine::loadCookies() const {
+    auto store = rt::store::Store::open(STORE_NAME);
+    if (!store.available()) return std::nullopt;
+    auto v = store.get(STORE_KEY);
+    if (!v || !v->isText() || v->asText().empty()) return std::nullopt;
+    return v->asText();
+}
+
+std::optional<std::string> LocalizationEngine::loadCookiesFile() const {
+    auto store = rt::store::Store::open(STORE_NAME);
+    if (!store.available()) return std::nullopt;
+    auto v = store.get(STORE_KEY_FILE);
+    if (!v || !v->isText() || v->asText().empty()) return std::nullopt;
+    return v->asText();
+}
+
+void LocalizationEngine::saveCookies(const std::string& langNow, const std::string& fileCode) {
+    auto store = rt::store::Store::open(STORE_NAME);
+    // A store that cannot be written is logged by the store; the switch still takes effect.
+    bool ok = store.set(STORE_KEY, langNow);
+    ok = store.set(STORE_KEY_FILE, fileCode) && ok;
+    if (ok) store.flush();
+}
+
+void LocalizationEngine::loadCookiesOrUseOSlangOrSetDefault() {
+    if (_arrLang.empty()) {
+        rt::log::trace(TRACE_PREFIX + "no language registered");
+        return;
+    }
+    auto stored = loadCookies();
+    std::string code = stored ? *stored : rt::device::osLanguage();
+    if (rt::text::utf16Length(code) > 2) code = code.substr(0, rt::text::utf16ToByte(code, 2));
+    code = toUpper(code);
+
+    const LocLanguage* taken = nullptr;
+    // The entry chosen last time, when the stored file code still agrees with the stored code.
+    if (stored && !code.empty()) {
+        if (auto file = loadCookiesFile()) {
+            for (auto& l : _arrLang)
+                if (l.fileCode == *file && l.short_ == code) {
+                    taken = &l;
+                    break;
+                }
+        }
+    }
+    if (!taken && !code.empty()) {
+        for (auto it = _arrLang.rbegin(); it != _arrLang.rend(); ++it)
+            if (it->short_ == code) {
+                taken = &*it;
+                break;
+            }
+    }
+    if (!taken) taken = &_arrLang.front();
+    LocLanguage lang = *taken;  // a copy: the switch must not depend on the list
+    changeLang(lang);
+}
+
+void LocalizationEngine::changeLang(const LocLanguage& lang) {
+    _langNow = lang;
+    saveCookies(lang.short_, lang.fileCode);
+    parseAndFillDic(lang.strFile);
+    redrawTextFieldsText();
+    showChosenLang(*_langNow);
+}
+
+int LocalizationEngine::sizeAdditive() const {
+    if (!_langNow) return 0;
+    auto it = _langSizeAdditive.find(_langNow->short_);
+    return it == _langSizeAdditive.end() ? 0 : it->second;
+}
+
+// ---- redraw lists ----
+
+LocalizationEngine::TextEntry* LocalizationEngine::findText(const rt::TextField* tf) {
+    for (auto& e : _redrawList)
+        if (auto p = e.tf.lock(); p && p.get() == tf) return &e;
+    return nullptr;
+}
+
+LocalizationEngine::AreaEntry* LocalizationEngine::findArea(const rt::TextField* tf) {
+    for (auto& e : _redrawListAreas)
+        if (auto p = e.tf.lock(); p && p.get() == tf) return &e;
+    return nullptr;
+}
+
+void LocalizationEngine::redrawTextFieldsText() {
+    for (size_t i = _redrawList.size(); i-- > 0;) {
+        auto tf = _redrawList[i].tf.lock();
+        if (!tf) {
+            _redrawList.erase(_redrawList.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        locText(tf, "", 0, false);
+    }
+    redrawAreas();
+}
+
+void LocalizationEngine::redrawAreas() {
+    for (size_t i = _redrawListAreas.size(); i-- > 0;) {
+        auto tf = _redrawListAreas[i].tf.lock();
+        if (!tf) {
+            _redrawListAreas.erase(_redrawListAreas.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        writeInArea(tf, tf->text(), 0, -1);
+    }
+}
+
+// ---- text setting ----
+
+std::string LocalizationEngine::upFirstCase(const std::string& text, bool onlyFirst) {
+    std::string s = " " + text;
+    std::string out;
+    out.reserve(s.size());
+    bool done = false;
+    bool prevSpace = false;
+    for (size_t b = 0; b < s.size();) {
+        size_t n = rt::text::sequenceLength(s, b);
+        std::string ch = s.substr(b, n);
+        if (prevSpace && ch != " " && !done) {
+            ch = toUpper(ch);
+            if (onlyFirst) done = true;
+        }
+        prevSpace = ch == " ";
+        out += ch;
+        b += n;
+    }
+    return out.substr(1);
+}
+
+std::string LocalizationEngine::applyCase(const std::string& text, const std::string& toCase) const {
+    if (toCase == CASE_UP) return toUpper(text);
+    if (toCase == CASE_LOW) return toLower(text);
+    if (toCase == CASE_UP_FIRST) return upFirstCase(text, true);
+    if (toCase == CASE_UP_FIRST_ALL) return upFirstCase(text, false);
+    return text;
+}
+
+double LocalizationEngine::ratioOf(const rt::TextField& tf) {
+    rt::Matrix m = tf.concatenatedMatrix();
+    double sx = std::hypot(m.a, m.b);
+    double sy = std::hypot(m.c, m.d);
+    if (sy == 0) return 1;
+    double r = sx / sy;
+    return std::isfinite(r) ? r : 1;
+}
+
+void LocalizationEngine::locText(const std::shared_ptr<rt::TextField>& tf, const std::string& dicKey, int maxLine,
+                                 bool setY, const std::string& toCase, bool toCenter) {
+    if (!_langNow || !tf) return;
+    int startSize = wholeSizeOf(*tf) + 1;
+    TextEntry* entry = findText(tf.get());
+    if (!entry) {
+        _redrawList.push_back({tf, std::nullopt});
+        entry = &_redrawList.back();
+    } else {
+        setY = false;
+    }
+    std::string key = dicKey;
+    std::string rule = toCase;
+    int centre = 0;
+    if (setY) {
+        centre = wholePixels(tf->y() + tf->height() / 2);
+        maxLine = std::clamp(maxLine, 1, 999);
+        entry->params = TextParams{key, centre, maxLine, rule, startSize, toCenter};
+    } else if (entry->params) {
+        key = entry->params->key;
+        centre = entry->params->centre;
+        maxLine = entry->params->maxLine;
+        rule = entry->params->toCase;
+        startSize = entry->params->startSize;
+        toCenter = entry->params->toCenter;
+    } else {
+        // Never remembered (first call with setY false): use the arguments as they are.
+        centre = wholePixels(tf->y() + tf->height() / 2);
+        maxLine = std::clamp(maxLine, 1, 999);
+    }
+    auto found = getTxt(key);
+    std::string text = found && !found->empty() ? *found : "!!!" + key + "!!!";
+    text = applyCase(text, rule);
+    writeInArea(tf, text, maxLine, startSize, false, false, true);
+    if (toCenter) tf->setY(centre - 2 - tf->textHeight() * ratioOf(*tf) / 2);
+}
+
+void LocalizationEngine::writeInArea(const std::shared_ptr<rt::TextField>& tf, const std::string& str, int maxLine,
+                                     int size, bool toCenter, bool setY, bool fromLoc) {
+    if (!tf) return;
+    rt::TextFormat fmt = tf->getTextFormat();
+    fmt.bold = true;
+    int w = wholePixels(tf->width());
+    int h = wholePixels(tf->height());
+    double centre = tf->y() + tf->height() / 2;
+
+    AreaEntry* entry = fromLoc ? nullptr : findArea(tf.get());
+    if (!entry && !fromLoc) {
+        _redrawListAreas.push_back({tf, std::nullopt});
+        entry = &_redrawListAreas.back();
+    } else {
+        setY = false;
+    }
+    size = size == -1 ? wholeSizeOf(*tf) + 1 : size + 1;
+    int startSize = size;
+    if (!setY && entry && entry->params) {
+        centre = entry->params->centre;
+        maxLine = entry->params->maxLine;
+        size = entry->params->startSize;
+        toCenter = entry->params->toCenter;
+    }
+    if (size < 0) size = 30;
+
+    double ratio = ratioOf(*tf);
+    double pct = std::floor(ratio * 100 + 0.5);
+    _dSclX = (pct == 75 || pct == 80) ? 1.1 : 1;
+
+    int lines = 10000;
+    int passes = 0;
+    while (lines > maxLine || tf->textHeight() + 5 > h || tf->textWidth() * _dSclX + 5 > w) {
+        tf->setText(str);
+        if (++passes > 100) break;
+        size = atLeastOne(size - 1);
+        fmt.size = size;
+        tf->setTextFormat(fmt);
+        lines = claclLen(*tf, fmt);
+    }
+    fmt.size = atLeastOne(size + sizeAdditive());
+    tf->setTextFormat(fmt);
+
+    if (setY && entry) entry->params = AreaParams{centre, std::clamp(maxLine, 1, 999), startSize, toCenter};
+    if (toCenter) tf->setY(centre - 2 - tf->textHeight() * ratio / 2);
+}
+
+int LocalizationEngine::claclLen(rt::TextField& tf, const rt::TextFormat& fmt) {
+    std::string whole = tf.text();
+    tf.setText("");
+    int fieldW = wholePixels(tf.width());
+    tf.setText(whole);
+    tf.setTextFormat(fmt);
+    int measured = wholePixels(tf.textWidth() * _dSclX);
+    int lines = 1;
+    if (measured + WIDTH_MARGIN > fieldW) {
+        std::string a;
+        for (size_t b = 0; b < whole.size();) {
+            size_t n = rt::text::sequenceLength(whole, b);
+            size_t at = a.size();
+            a += whole.substr(b, n);
+            b += n;
+            tf.setText(a);
+            tf.setTextFormat(fmt);
+            measured = wholePixels(tf.textWidth() * _dSclX);
+            if (measured + WIDTH_MARGIN > fieldW) {
+                ++lines;
+                size_t pos = a.rfind(' ');
+                size_t len = 1;
+                if (pos == std::string::npos) {
+                    // No space to break at: the character just added gives way to the break.
+                    pos = at;
+                    len = a.size() - at;
+                    lines += 1000;
+                }
+                a.replace(pos, len, "\n");
+            }
+        }
+        tf.setText(a);
+        tf.setTextFormat(fmt);
+    }
+    return lines;
+}
+
+}  // namespace localization

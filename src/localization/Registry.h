@@ -1,0 +1,17 @@
+#pragma once
+// The string-table classes that other components look up by name at run time.
+#include <string>
+
+namespace localization {
+
+// True for the names of the string-table classes: "LocalizationGAMETITLE" and "LocLUMOSNEST".
+bool classExists(const std::string& name);
+
+// Links the picker's button class to its symbol "LocBtnMc" (idempotent).
+void registerLocalizationClasses();
+
+// Forgets the table singletons (LocalizationGAMETITLE and LocLUMOSNEST), so the next start of the
+// game makes them afresh and they choose from the stored language again.
+void resetSingletons();
+
+}  // namespace localization
