@@ -12,6 +12,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/render/Frame.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/text/Layout.h"
 
 namespace {
 
@@ -113,6 +114,10 @@ void drawScene(benchmark::State& state) {
     }
     state.counters["nodes"] = rt::render::defaultRenderer().stats().nodesDrawn;
     state.counters["offscreens"] = rt::render::defaultRenderer().stats().offscreens;
+    int texts = 0;
+    for (const auto& c : stage->children())
+        if (auto tf = std::dynamic_pointer_cast<rt::TextField>(c); tf && tf->layout().pango()) ++texts;
+    state.counters["textsDrawn"] = texts;
     state.counters["cacheHits"] = rt::render::defaultRenderer().stats().cacheHits;
 }
 
