@@ -59,6 +59,14 @@ ColorTransform alphaTransform(double alpha) {
     return t;
 }
 
+bool finitePath(const std::vector<PathCommand>& path) {
+    for (const auto& c : path)
+        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.x1) || !std::isfinite(c.y1) ||
+            !std::isfinite(c.x2) || !std::isfinite(c.y2))
+            return false;
+    return true;
+}
+
 void buildPath(cairo_t* cr, const std::vector<PathCommand>& path) {
     double cx = 0, cy = 0;
     for (const auto& c : path) {
@@ -132,8 +140,10 @@ void drawGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, const ColorTr
         bool fill = item.fill.visible();
         bool stroke = item.stroke.visible() && item.strokeWidth > 0 && std::isfinite(item.strokeWidth);
         if (!fill && !stroke) continue;
+        std::vector<PathCommand> path = item.toPath();
+        if (!finitePath(path)) continue;  // a shape with a NaN or infinite coordinate is not drawn
         cairo_new_path(cr);
-        buildPath(cr, item.toPath());
+        buildPath(cr, path);
         if (fill) {
             setPaint(cr, item.fill, ct);
             if (stroke) cairo_fill_preserve(cr);
@@ -225,7 +235,7 @@ PixelBox toPixels(const Rect& r) {
         !std::isfinite(r.bottom()))
         return {};
     double l = std::floor(r.x), t = std::floor(r.y), rr = std::ceil(r.right()), b = std::ceil(r.bottom());
-    if (rr - l > 32767 || b - t > 32767) return {};
+    if (rr - l > 32767 || b - t > 32767 || std::abs(l) > 1e7 || std::abs(t) > 1e7) return {};
     return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr - l), static_cast<int>(b - t)};
 }
 
@@ -486,7 +496,8 @@ void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics
         // One pixel round the box for antialiased edges.
         double l = std::floor(b.x) - 1, t = std::floor(b.y) - 1;
         double w = std::ceil(b.right()) + 1 - l, h = std::ceil(b.bottom()) + 1 - t;
-        if (w * h > kCacheMaxPixels || w > 8192 || h > 8192 || cachedPixels_ + w * h > kCacheBudget)
+        if (w * h > kCacheMaxPixels || w > 8192 || h > 8192 || std::abs(l) > 1e7 || std::abs(t) > 1e7 ||
+            cachedPixels_ + w * h > kCacheBudget)
             return drawGraphics(cr, g, m, ct);
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
         if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {

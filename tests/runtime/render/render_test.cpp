@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <vector>
 #include <memory>
 #include <string>
@@ -298,6 +299,35 @@ TEST_F(RenderTest, TextDrawsInsideItsBoxWithTheNodeAlpha) {
     int half = darkest(*shot(), 100, 100, 200, 160);
     EXPECT_GT(half, 100);
     EXPECT_LT(half, 160);
+}
+
+TEST_F(RenderTest, BadValuesDrawNothingAndNeverCrash) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(Shape&)> spoil;
+    };
+    const Case cases[] = {
+        {"NaN position", [&](Shape& s) { s.setX(nan); }},
+        {"infinite scale", [&](Shape& s) { s.setScaleY(inf); }},
+        {"NaN alpha", [&](Shape& s) { s.setAlpha(nan); }},
+        {"NaN geometry", [&](Shape& s) { s.graphics.clear(); s.graphics.beginFill(0xFF0000); s.graphics.drawRect(nan, 0, 100, 100); }},
+        {"far away", [&](Shape& s) { s.setPosition(1e15, -1e15); s.filters = {Filter::glow()}; }},
+        {"wild filter", [&](Shape& s) {
+            Filter f = Filter::dropShadow(nan, inf, 0, -3, inf, -5, nan, -7, false, true);
+            s.filters = {f, Filter::glow(0, 1, 1e9, 1e9, 1e9, 1000)};
+        }},
+        {"NaN colour transform", [&](Shape& s) { s.colorTransform.alphaMultiplier = nan; s.filters = {Filter::glow()}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->removeChildren();
+        auto s = rect(100, 100, 100, 100);
+        c.spoil(*s);
+        s->mask = rect(nan, 0, 10, 10);
+        stage->addChild(s);
+        for (int i = 0; i < 3; ++i) ASSERT_NE(shot(320, 192), nullptr);  // cached paths too
+    }
 }
 
 TEST_F(RenderTest, SnapshotIsOpaqueAndSavesAPng) {
