@@ -194,7 +194,7 @@ void paintBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, double alpha, bo
     cairo_surface_destroy(s);
 }
 
-void paintText(cairo_t* cr, const TextField& tf, const Matrix& m, const Rgba& fallback) {
+void paintText(cairo_t* cr, const TextField& tf, const Matrix& m) {
     PangoLayout* pl = tf.layout().pango();
     if (!pl) return;
     cairo_matrix_t cm = toCairo(m);
@@ -203,8 +203,8 @@ void paintText(cairo_t* cr, const TextField& tf, const Matrix& m, const Rgba& fa
     cairo_clip(cr);
     cairo_translate(cr, text::kGutter, text::kGutter);
     cairo_move_to(cr, 0, 0);
-    // The layout carries its colours; the source colour is only a fallback.
-    cairo_set_source_rgba(cr, fallback.r, fallback.g, fallback.b, fallback.a);
+    // The layout carries its own colours; the source only matters for a mask, where any opaque paint does.
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
     pango_cairo_show_layout(cr, pl);
     cairo_new_path(cr);
     cairo_reset_clip(cr);
@@ -563,10 +563,9 @@ void Renderer::drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m,
     if (bmp && !bmp->bitmapData) return;
     if (tf && !tf->layout().pango()) return;
 
-    Rgba textColor = transformColor(tf ? tf->defaultTextFormat().color.value_or(0) : 0, 1, ct);
     if (alphaOnly(ct) && (bmp || ct.alphaMultiplier >= 1)) {
         if (bmp) paintBitmap(cr, *bmp, m, std::min(1.0, ct.alphaMultiplier), false);
-        else paintText(cr, *tf, m, textColor);
+        else paintText(cr, *tf, m);
         return;
     }
     // Colour transforms of pixel content go through an offscreen copy, transformed per pixel.
@@ -581,9 +580,8 @@ void Renderer::drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m,
     cairo_paint(c2);
     cairo_set_operator(c2, CAIRO_OPERATOR_OVER);
     Matrix local = Matrix::translate(-box.x, -box.y) * m;
-    Rgba plain = transformColor(tf ? tf->defaultTextFormat().color.value_or(0) : 0, 1, ColorTransform{});
     if (bmp) paintBitmap(c2, *bmp, local, 1, false);
-    else paintText(c2, *tf, local, plain);
+    else paintText(c2, *tf, local);
     cairo_destroy(c2);
     cairo_surface_flush(s);
     applyColorTransform({cairo_image_surface_get_data(s), box.w, box.h, cairo_image_surface_get_stride(s)}, ct);
@@ -768,7 +766,7 @@ void Renderer::drawMaskShape(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
     } else if (auto* b = dynamic_cast<const Bitmap*>(&n)) {
         paintBitmap(cr, *b, m, 1, true);
     } else if (auto* tf = dynamic_cast<const TextField*>(&n)) {
-        paintText(cr, *tf, m, Rgba{0, 0, 0, 1});
+        paintText(cr, *tf, m);
     }
 }
 
