@@ -117,9 +117,9 @@ Rect ShapeItem::bounds() const {
 }
 
 void Graphics::flushPen() {
-    if (penActive_ && pen_.path.size() > 1) items_.push_back(pen_);
-    pen_ = {};
-    penActive_ = false;
+    // A path of a lone moveTo draws nothing: drop it.
+    if (pen_ >= 0 && items_[static_cast<size_t>(pen_)].path.size() < 2) items_.erase(items_.begin() + pen_);
+    pen_ = -1;
 }
 
 ShapeItem Graphics::styled(ShapeItem::Kind k) const {
@@ -169,26 +169,26 @@ void Graphics::drawPolygon(const std::vector<Point>& pts) {
 }
 
 void Graphics::moveTo(double x, double y) {
-    if (!penActive_) {
-        pen_ = styled(ShapeItem::Kind::Path);
-        penActive_ = true;
+    if (pen_ < 0) {
+        items_.push_back(styled(ShapeItem::Kind::Path));
+        pen_ = static_cast<long>(items_.size()) - 1;
     }
-    pen_.path.push_back({PathCommand::Op::Move, 0, 0, 0, 0, x, y});
+    items_[static_cast<size_t>(pen_)].path.push_back({PathCommand::Op::Move, 0, 0, 0, 0, x, y});
 }
 
 void Graphics::lineTo(double x, double y) {
-    if (!penActive_) moveTo(0, 0);
-    pen_.path.push_back({PathCommand::Op::Line, 0, 0, 0, 0, x, y});
+    if (pen_ < 0) moveTo(0, 0);
+    items_[static_cast<size_t>(pen_)].path.push_back({PathCommand::Op::Line, 0, 0, 0, 0, x, y});
 }
 
 void Graphics::curveTo(double cx, double cy, double x, double y) {
-    if (!penActive_) moveTo(0, 0);
-    pen_.path.push_back({PathCommand::Op::Quad, cx, cy, 0, 0, x, y});
+    if (pen_ < 0) moveTo(0, 0);
+    items_[static_cast<size_t>(pen_)].path.push_back({PathCommand::Op::Quad, cx, cy, 0, 0, x, y});
 }
 
 void Graphics::cubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
-    if (!penActive_) moveTo(0, 0);
-    pen_.path.push_back({PathCommand::Op::Cubic, c1x, c1y, c2x, c2y, x, y});
+    if (pen_ < 0) moveTo(0, 0);
+    items_[static_cast<size_t>(pen_)].path.push_back({PathCommand::Op::Cubic, c1x, c1y, c2x, c2y, x, y});
 }
 
 Rect Graphics::bounds() const {
@@ -197,12 +197,11 @@ Rect Graphics::bounds() const {
         Rect r = it.bounds();
         if (r.width > 0 || r.height > 0) bb.add(r);
     }
-    if (penActive_ && pen_.path.size() > 1) bb.add(pen_.bounds());
     return bb.rect();
 }
 
 bool Graphics::containsPoint(double x, double y) const {
-    if (items_.empty() && !(penActive_ && pen_.path.size() > 1)) return false;
+    if (items_.empty()) return false;
     // A 1x1 surface is enough: cairo answers fill and stroke tests on the path, not on pixels.
     static thread_local cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surf);
@@ -222,7 +221,6 @@ bool Graphics::containsPoint(double x, double y) const {
     };
     for (auto& it : items_)
         if (test(it)) { hit = true; break; }
-    if (!hit && penActive_ && pen_.path.size() > 1) hit = test(pen_);
     cairo_destroy(cr);
     return hit;
 }

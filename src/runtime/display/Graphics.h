@@ -66,12 +66,13 @@ class Graphics {
 public:
     const std::vector<ShapeItem>& items() const { return items_; }
     bool empty() const { return items_.empty(); }
-    void clear() { items_.clear(); pen_ = {}; penActive_ = false; }
-    void add(ShapeItem item) { items_.push_back(std::move(item)); }
+    void clear() { items_.clear(); pen_ = -1; }
+    void add(ShapeItem item) { flushPen(); items_.push_back(std::move(item)); }
 
     // Drawing calls in the usual style: set fill/stroke, then shapes.
-    void beginFill(uint32_t rgb, double alpha = 1) { fill_ = Paint::solid(rgb, alpha); }
-    void beginGradientFill(Paint gradient) { fill_ = std::move(gradient); }
+    // A new fill closes the path being drawn.
+    void beginFill(uint32_t rgb, double alpha = 1) { flushPen(); fill_ = Paint::solid(rgb, alpha); }
+    void beginGradientFill(Paint gradient) { flushPen(); fill_ = std::move(gradient); }
     void endFill();
     void lineStyle(double width, uint32_t rgb = 0, double alpha = 1);
     void noLine() { stroke_ = {}; strokeWidth_ = 0; }
@@ -98,8 +99,8 @@ private:
     Paint fill_;
     Paint stroke_;
     double strokeWidth_ = 0;
-    ShapeItem pen_;
-    bool penActive_ = false;
+    // Index in items_ of the path that moveTo/lineTo/curveTo extend, -1 when none is open.
+    long pen_ = -1;
 };
 
 // Parses SVG path data ("M 0 0 L 10 0 Q ... C ... Z", absolute and relative, H/V/S/T, A as lines).

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "runtime/display/Graphics.h"
+
+using namespace rt;
+
+TEST(Graphics, PathsDrawnWithThePenCountBeforeAndAfterEndFill) {
+    Graphics g;
+    g.beginFill(0xFF0000);
+    g.moveTo(0, 0);
+    g.lineTo(100, 0);
+    g.lineTo(100, 50);
+    // Still open: the path is already part of the content.
+    ASSERT_EQ(g.items().size(), 1u);
+    EXPECT_EQ(g.bounds(), (Rect{0, 0, 100, 50}));
+    EXPECT_TRUE(g.containsPoint(90, 10));
+    EXPECT_FALSE(g.containsPoint(10, 40));
+    g.endFill();
+    g.moveTo(5, 5);  // a lone move draws nothing
+    g.beginFill(0x00FF00);
+    EXPECT_EQ(g.items().size(), 1u);
+    g.drawRect(200, 0, 10, 10);
+    g.lineTo(300, 300);  // a new path after the rect, drawn above it
+    ASSERT_EQ(g.items().size(), 3u);
+    EXPECT_EQ(g.items()[2].kind, ShapeItem::Kind::Path);
+}
+
+TEST(Graphics, SvgPathDataAndErrors) {
+    std::vector<PathCommand> out;
+    ASSERT_TRUE(parseSvgPath("M10 10 h 20 v 20 H 10 z m 5 5 l 1 1 Q 3 3 4 4 T 6 6 C 1 1 2 2 3 3 S 4 4 5 5", out));
+    EXPECT_EQ(out.size(), 11u);
+    EXPECT_EQ(out[1].x, 30);  // relative h from 10
+    EXPECT_EQ(out[5].x, 15);  // relative m after closing returns to the subpath start
+    std::string err;
+    for (const char* bad : {"10 10", "M 1", "M 1 1 X 3", "M 1 1 C 1 2 3"}) {
+        out.clear();
+        EXPECT_FALSE(parseSvgPath(bad, out, &err)) << bad;
+        EXPECT_NE(err.find("at offset"), std::string::npos) << err;
+    }
+}
