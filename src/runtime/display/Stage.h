@@ -30,6 +30,8 @@ public:
     std::string align = "TL";
     std::string displayState = "normal";
     std::string quality = "high";
+    // Drawn behind everything (0xRRGGBB); snapshots are opaque on it.
+    uint32_t backgroundColor = 0xFFFFFF;
     // Touch-point mode: the stage also gets touchBegin/touchMove/touchEnd.
     bool touchPointMode = false;
 

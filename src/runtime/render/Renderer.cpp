@@ -347,17 +347,7 @@ Matrix exactFit(int outputWidth, int outputHeight) {
     return Matrix::scale(outputWidth / Stage::kDesignWidth, outputHeight / Stage::kDesignHeight);
 }
 
-namespace {
-template <class S>
-uint32_t backgroundOf(const S& s) {
-    if constexpr (requires { s.backgroundColor; })
-        return static_cast<uint32_t>(s.backgroundColor) & 0xFFFFFFu;
-    else
-        return 0xFFFFFFu;
-}
-}  // namespace
-
-uint32_t stageBackground(const Stage& stage) { return backgroundOf(stage); }
+uint32_t stageBackground(const Stage& stage) { return stage.backgroundColor & 0xFFFFFFu; }
 
 Renderer& defaultRenderer() {
     static Renderer r;

@@ -28,8 +28,7 @@ namespace rt::render {
 // Stage (design) space to an output of w x h pixels, stretched on each axis.
 Matrix exactFit(int outputWidth, int outputHeight);
 
-// The colour the stage is cleared to before drawing (0xRRGGBB); opaque white unless the stage
-// carries a `backgroundColor` field.
+// The colour the stage is cleared to before drawing (0xRRGGBB): the stage's backgroundColor.
 uint32_t stageBackground(const Stage& stage);
 
 class Renderer {
