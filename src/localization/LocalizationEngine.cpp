@@ -152,7 +152,8 @@ void LocalizationEngine::redrawAreas() {
             _redrawListAreas.erase(_redrawListAreas.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        writeInArea(tf, tf->text(), 0, -1);
+        std::string current = tf->text();  // a copy: fitting sets the field's text
+        writeInArea(tf, current, 0, -1);
     }
 }
 
@@ -232,9 +233,10 @@ void LocalizationEngine::locText(const std::shared_ptr<rt::TextField>& tf, const
     if (toCenter) tf->setY(centre - 2 - tf->textHeight() * ratioOf(*tf) / 2);
 }
 
-void LocalizationEngine::writeInArea(const std::shared_ptr<rt::TextField>& tf, const std::string& str, int maxLine,
+void LocalizationEngine::writeInArea(const std::shared_ptr<rt::TextField>& tf, const std::string& strIn, int maxLine,
                                      int size, bool toCenter, bool setY, bool fromLoc) {
     if (!tf) return;
+    const std::string str = strIn;  // the caller may pass the field's own text, which fitting replaces
     rt::TextFormat fmt = tf->getTextFormat();
     fmt.bold = true;
     int w = wholePixels(tf->width());

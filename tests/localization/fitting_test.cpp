@@ -108,12 +108,14 @@ TEST(TextFitting, RecentresWithoutDriftAndKeepsTheFirstKey) {
     EXPECT_EQ(tf->text(), "PLAY (UK)");  // the first call's key and case rule
     EXPECT_DOUBLE_EQ(tf->y(), y);
     // A field set directly keeps its text and is re-fitted from its first centre.
-    auto area = field(run.h.stage(), 0, 300, 200, 40, 20);
-    loc.writeInArea(area, "Hello");
-    double ay = area->y();
+    // One that had to shrink (a word with no space to break at) comes back whole, at the same size.
+    auto area = field(run.h.stage(), 0, 300, 47, 22, 12);
+    loc.writeInArea(area, "nederlands");
+    double ay = area->y(), asize = sizeOf(*area);
     loc.redrawAreas();
     loc.redrawAreas();
-    EXPECT_EQ(area->text(), "Hello");
+    EXPECT_EQ(area->text(), "nederlands");
+    EXPECT_EQ(sizeOf(*area), asize);
     EXPECT_DOUBLE_EQ(area->y(), ay);
 }
 
