@@ -1,0 +1,7 @@
+#pragma once
+// Links the laundry scenes and their timeline clips to their symbols (idempotent).
+namespace levels {
+
+void registerLevelClasses();
+
+}  // namespace levels
