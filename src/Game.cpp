@@ -3,11 +3,21 @@
 #include "DemoScene.h"
 #include "runtime/art/Link.h"
 #include "runtime/display/Stage.h"
+#include "localization/Registry.h"
+#include "levels/LevelClasses.h"
+#include "shell/DialogClasses.h"
+#include "shell/RatingClasses.h"
+#include "shell/ShellClasses.h"
 
 namespace washday {
 
 void registerGameClasses() {
     // Each game folder adds its links here as it arrives.
+    shell::registerShellClasses();
+    shell::registerDialogClasses();
+    shell::registerRatingClasses();
+    localization::registerLocalizationClasses();
+    levels::registerLevelClasses();
 }
 
 void boot(rt::Stage& stage) {

@@ -5,12 +5,32 @@
 #include <string>
 
 #include "runtime/core/EventDispatcher.h"
+#include "runtime/display/Container.h"
+#include "runtime/ext/Extension.h"
 
 namespace rt {
 class Stage;
 }
 
 namespace adverts {
+
+// The desktop stand-in of the ad network's extension, registered as "admob". Its settings object
+// answers `supported` and `fill`; both default to true on the "android" and "ios" device profiles
+// and to false on "linux".
+class AdMobStandIn : public rt::ext::Extension {
+public:
+    static inline const std::string NAME = "admob";
+    explicit AdMobStandIn(const nlohmann::json& config);
+    bool isSupported() const override { return supported_; }
+    bool fill() const { return fill_; }
+
+    // Registers the stand-in's factory with rt::ext::registry() (once).
+    static void registerStandIn();
+
+private:
+    bool supported_;
+    bool fill_;
+};
 
 class AdMobAsV3 : public rt::EventDispatcher {
 public:
@@ -30,8 +50,21 @@ public:
     void setVisibility(bool visible);
     void destroyAd();
 
+    // The loading card or the advert card while an interstitial is on its way or on show.
+    bool showingInterstitial() const { return !cover_.expired(); }
+
 private:
+    void initNetwork();
+    void showAdvertCard();
+    void closeCover();
+    rt::Stage* stage_ = nullptr;
     bool supported_ = false;
+    bool initialised_ = false;
+    bool deactivated_ = false;
+    std::string interstitialId_;
+    std::weak_ptr<rt::Container> cover_;
+    rt::Connection consentConn_, activateConn_, deactivateConn_, exitConn_, tickConn_;
+    int ticksLeft_ = 0;
 };
 
 }  // namespace adverts

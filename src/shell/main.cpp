@@ -1,19 +1,69 @@
 #include "shell/main.h"
 
-// First skeleton: construction and lookups; the screens and start-up arrive with the shell's work.
+#include <cmath>
+
+#include "adverts/AdMobAsV3.h"
+#include "com/lumosnest/LumosNest.h"
+#include "consent/BootUp.h"
+#include "localization/LocalizationGAMETITLE.h"
+#include "runtime/core/Log.h"
+#include "runtime/device/Application.h"
+#include "runtime/device/Device.h"
+#include "runtime/device/Settings.h"
+#include "runtime/display/Stage.h"
+#include "shell/LeaveUi.h"
+#include "shell/RateBoxExample.h"
+#include "shell/main_sound.h"
+
+// Construction, the start-up order of frame 1, the preloader and its exit to the menu, and the
+// reactions to the cross-promotion library's events.
 namespace shell {
 
 namespace {
-std::weak_ptr<main>& currentMain() {
-    static std::weak_ptr<main> m;
+
+// The main timeline under construction or alive. Held raw and resolved through weak_from_this, so
+// it is valid from the constructor on and never keeps the timeline alive.
+main*& currentRaw() {
+    static main* m = nullptr;
     return m;
 }
+
+using com::lumosnest::LumosNest;
+
 }  // namespace
 
-main::main() { stop(); }
-main::~main() = default;
+main::main() {
+    currentRaw() = this;
+    // A new main timeline is a new start of the app: the run-wide singletons and counters begin afresh.
+    consent::BootUp::reset();
+    LumosNest::reset();
+    adDisplay = 0;
 
-std::shared_ptr<main> main::current() { return currentMain().lock(); }
+    addFrameScript(1, &main::frame1);
+    addFrameScript(2, &main::frame2);
+    addFrameScript(3, &main::frame3);
+    addFrameScript(4, &main::frame4);
+    addFrameScript(5, &main::frame5);
+    addFrameScript(6, &main::frame6);
+    stop();
+
+    setupSound(*this);
+    sou = 0.5;
+    loadProgress();
+}
+
+main::~main() {
+    if (currentRaw() == this) currentRaw() = nullptr;
+    rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &main::progressing);
+    if (intervalWaitLoadGame) rt::clearTimer(intervalWaitLoadGame);
+    if (timerPreloader) timerPreloader->stop();
+}
+
+std::shared_ptr<main> main::current() {
+    main* m = currentRaw();
+    if (!m) return nullptr;
+    return std::dynamic_pointer_cast<main>(m->weak_from_this().lock());
+}
 
 std::shared_ptr<main> main::of(const rt::Node* node) {
     if (!node) return nullptr;
@@ -21,41 +71,228 @@ std::shared_ptr<main> main::of(const rt::Node* node) {
     while (n->parent() && !dynamic_cast<const main*>(n)) n = n->parent();
     auto* m = dynamic_cast<const main*>(n);
     if (!m) return nullptr;
-    return std::dynamic_pointer_cast<main>(const_cast<main*>(m)->shared_from_this());
+    return std::dynamic_pointer_cast<main>(const_cast<main*>(m)->weak_from_this().lock());
 }
 
-void main::locTx(const std::shared_ptr<rt::TextField>&, const std::string&, int, bool, const std::string&, bool) {}
+void main::locTx(const std::shared_ptr<rt::TextField>& field, const std::string& key, int maxLine, bool setY,
+                 const std::string& toCase, bool toCenter) {
+    if (!LOC || !field) return;
+    LOC->locText(field, key, maxLine, setY, toCase, toCenter);
+}
 
 std::shared_ptr<rt::Clip> main::art(const std::string& instanceName) const { return child<rt::Clip>(instanceName); }
 
-bool main::getProperty(std::string_view prop, rt::Value& out) const { return rt::Clip::getProperty(prop, out); }
+bool main::getProperty(std::string_view prop, rt::Value& out) const {
+    if (prop == "lev") { out = lev; return true; }
+    if (prop == "selectCnt") { out = selectCnt; return true; }
+    if (prop == "selectCnt1") { out = selectCnt1; return true; }
+    if (prop == "countPlay") { out = countPlay; return true; }
+    if (prop == "preloaderActive") { out = preloaderActive; return true; }
+    if (prop == "percentage") { out = percentage; return true; }
+    if (prop == "frameLoaded") { out = frameLoaded; return true; }
+    if (prop == "totalFrameToLoad") { out = totalFrameToLoad; return true; }
+    if (prop == "interstitialSkip") { out = interstitialSkip; return true; }
+    if (prop == "lumosnestInterstitial") { out = lumosnestInterstitial; return true; }
+    if (prop == "LumosNestOutClick") { out = LumosNestOutClick; return true; }
+    if (prop == "hairpick") { out = hairpick; return true; }
+    if (prop == "adDisplay") { out = adDisplay; return true; }
+    if (prop == "bgClip") { out = bgClip ? rt::Value(bgClip->name()) : rt::Value(); return true; }
+    return rt::Clip::getProperty(prop, out);
+}
 
-void main::progressing(rt::Event&) {}
-void main::startGamePreloader(rt::Event&) {}
-void main::doLoadGame() {}
-void main::lumMoreAppsClicked(rt::Event&) {}
-void main::lumBannerClicked(rt::Event&) {}
-void main::lumInterstitialsClicked(rt::Event&) {}
-void main::lumMoreAppsDismissed(rt::Event&) {}
-void main::lumInterstitialsDismissed(rt::Event&) {}
-void main::lumInterstitialsDisplayed(rt::Event&) {}
-void main::lumosnestOnActivate(rt::Event&) {}
-void main::btnLinkHandler(rt::Event*) {}
-void main::levelSelected(rt::Event&) {}
-void main::level1playfun(rt::Event&) {}
-void main::level2playfun(rt::Event&) {}
-void main::init() {}
-void main::removefun() {}
-void main::removefun1() {}
-void main::removefun2() {}
-void main::levelSelected1(rt::Event&) {}
-void main::playHd(rt::Event*) {}
-void main::frame1() {}
-void main::frame2() {}
-void main::frame3() {}
-void main::frame4() {}
-void main::frame5() {}
-void main::frame6() {}
-void main::placeButtons() {}
+// ---------------------------------------------------------------------------------------------
+// Frame 1: start-up and preloader.
+
+void main::frame1() {
+    stop();
+    auto me = self<main>();
+
+    // The consent gate starts itself on the next tick.
+    auto gate = consent::BootUp::init();
+    if (gate->parent() != this) addChild(gate);
+
+    if (!LOC) LOC = std::make_shared<localization::LocalizationGAMETITLE>();
+
+    auto* st = stage();
+    if (!adMob) {
+        const auto& units = rt::settings().adUnits;
+        auto unit = [&](const char* name) {
+            auto it = units.find(name);
+            return it != units.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        int w = st ? static_cast<int>(st->stageWidth()) : consent::BootUp::STAGE_WIDTH;
+        int h = st ? static_cast<int>(st->stageHeight()) : consent::BootUp::STAGE_HEIGHT;
+        adMob = std::make_shared<adverts::AdMobAsV3>(st, "", unit("androidInterstitial"), "", unit("iosInterstitial"),
+                                                     w, h, false, false, true);
+    } else if (adMob->isSupported()) {
+        adMob->destroyAd();
+    }
+
+    LumosNest::init(me, rt::settings().gameKey);
+    lumosnestInterstitial = false;
+    auto& lum = LumosNest::DISPACHER();
+    lum.addEventListener(LumosNest::MOREAPPS_CLICKED, this, &main::lumMoreAppsClicked, 10);
+    lum.addEventListener(LumosNest::MOREAPPS_DISMISSED, this, &main::lumMoreAppsDismissed, 10);
+    lum.addEventListener(LumosNest::BANNER_CLICKED, this, &main::lumBannerClicked, 10);
+    lum.addEventListener(LumosNest::INTERSTITIAL_CLICKED, this, &main::lumInterstitialsClicked, 10);
+    lum.addEventListener(LumosNest::INTERSTITIAL_DISMISSED, this, &main::lumInterstitialsDismissed, 10);
+    lum.addEventListener(LumosNest::INTERSTITIAL_DISPLAYED, this, &main::lumInterstitialsDisplayed, 10);
+    LumosNestOutClick = false;
+
+    if (adMob->isSupported() && !rateBox) {
+        countPlay = 0;
+        if (rt::device::manufacturer().find("Android") != std::string::npos) {
+            rateBox = std::make_shared<RateBoxExample>();
+            rt::log::trace("[rating] android enabled");
+        } else {
+            rateBox = std::make_shared<RateBoxExample>(rt::settings().storeId);
+            rateBox->enableInlineStoreView();
+        }
+    }
+
+    if (st) {
+        st->align = "TL";
+        st->scaleMode = "exactFit";
+        st->displayState = "fullScreenInteractive";
+    }
+
+    rt::scheduler().ticker().addEventListener(rt::events::TICK, this, &main::progressing);
+
+    totalFrameToLoad = 0;
+    frameLoaded = 0;
+    percentage = 0;
+    delaycount = 5;
+    if (auto bar = bar_content()) {
+        if (auto t = bar->child<rt::TextField>("Loader_txt")) t->setText("");
+        if (auto b = bar->findAs<rt::Node>("loadbar.bar")) b->setScaleX(0);
+    }
+    interstitialSkip = 0;
+    preloaderActive = true;
+
+    if (timerPreloader) timerPreloader->stop();
+    timerPreloader = std::make_shared<rt::Timer>(delaycount * 1000.0, 1);
+    timerPreloader->addEventListener(rt::Timer::TIMER, this, &main::startGamePreloader);
+    timerPreloader->start();
+
+    if (!leaveui) leaveui = std::make_shared<LeaveUi>(st, me);
+
+    if (auto bar = bar_content()) {
+        if (LOC) {
+            locTx(bar->child<rt::TextField>("loading"), LOC->IDS_TR_LOADING, 1, true, "caseUp");
+            locTx(bar->child<rt::TextField>("wait"), LOC->IDS_TR_PLEASE_WAIT, 1);
+        }
+        bar->gotoAndStop(2);
+    }
+}
+
+void main::progressing(rt::Event&) {
+    // A failure inside one tick is ignored; the next tick tries again.
+    try {
+        if (!consent::BootUp::instance()->isInit()) return;
+        LumosNest::initByEvent();
+        totalFrameToLoad = rt::scheduler().frameRate() * delaycount;
+        frameLoaded += 1;
+        percentage = totalFrameToLoad > 0 ? frameLoaded / totalFrameToLoad : 1.0;
+        int shown = static_cast<int>(std::floor(percentage * 100));
+        if (auto bar = bar_content()) {
+            if (auto t = bar->child<rt::TextField>("Loader_txt")) t->setText(std::to_string(shown) + "%");
+            if (auto b = bar->findAs<rt::Node>("loadbar.bar")) b->setScaleX(percentage);
+        }
+        if (shown >= 100) {
+            rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &main::progressing);
+            if (intervalWaitLoadGame) rt::clearTimer(intervalWaitLoadGame);
+            std::weak_ptr<main> w = weakSelf<main>();
+            intervalWaitLoadGame = rt::setInterval([w] {
+                if (auto m = w.lock()) m->doLoadGame();
+            }, 1000, lifeToken());
+        }
+    } catch (const std::exception& ex) {
+        rt::log::trace(std::string("[main] preloader tick: ") + ex.what());
+    }
+}
+
+void main::startGamePreloader(rt::Event&) {
+    if (timerPreloader) timerPreloader->removeEventListener(rt::Timer::TIMER, this, &main::startGamePreloader);
+    interstitialSkip = 1;
+}
+
+void main::doLoadGame() {
+    bool resumeOpen = leaveui && leaveui->resumeOn;
+    bool background = leaveui && leaveui->backgroundMode;
+    if (!interstitialSkip || resumeOpen || background) return;
+    preloaderActive = false;
+    if (intervalWaitLoadGame) rt::clearTimer(intervalWaitLoadGame);
+    intervalWaitLoadGame = 0;
+    // Plays on to frame 2, whose script stops the timeline on the menu.
+    play();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cross-promotion reactions.
+
+namespace {
+void traceEvent(const rt::Event& e) { rt::log::trace(" +[EVENT]:" + e.type()); }
+}  // namespace
+
+void main::lumMoreAppsClicked(rt::Event& e) {
+    traceEvent(e);
+    LumosNestOutClick = true;
+    activateSound(false);
+    lumosnestInterstitial = true;
+    rt::Application::instance().addEventListener(rt::Application::ACTIVATE, this, &main::lumosnestOnActivate);
+}
+
+void main::lumBannerClicked(rt::Event& e) {
+    traceEvent(e);
+    LumosNestOutClick = true;
+    activateSound(false);
+    lumosnestInterstitial = true;
+    rt::Application::instance().addEventListener(rt::Application::ACTIVATE, this, &main::lumosnestOnActivate);
+}
+
+void main::lumInterstitialsClicked(rt::Event& e) {
+    traceEvent(e);
+    LumosNestOutClick = true;
+    activateSound(false);
+    lumosnestInterstitial = true;
+    rt::Application::instance().addEventListener(rt::Application::ACTIVATE, this, &main::lumosnestOnActivate);
+}
+
+void main::lumMoreAppsDismissed(rt::Event& e) {
+    traceEvent(e);
+    if (LumosNestOutClick) {
+        activateSound(true);
+        LumosNestOutClick = false;
+    }
+    if (adMob) adMob->setVisibility(true);
+}
+
+void main::lumInterstitialsDismissed(rt::Event& e) {
+    traceEvent(e);
+    LumosNestOutClick = false;
+    if (adMob) adMob->setVisibility(true);
+    lumosnestInterstitial = false;
+}
+
+void main::lumInterstitialsDisplayed(rt::Event& e) {
+    traceEvent(e);
+    lumosnestInterstitial = true;
+    rt::Application::instance().addEventListener(rt::Application::ACTIVATE, this, &main::lumosnestOnActivate);
+}
+
+void main::lumosnestOnActivate(rt::Event&) {
+    rt::Application::instance().removeEventListener(rt::Application::ACTIVATE, this, &main::lumosnestOnActivate);
+    if (LumosNestOutClick) {
+        if (!(leaveui && leaveui->resumeOn)) activateSound(true);
+        LumosNestOutClick = false;
+    }
+}
+
+void main::btnLinkHandler(rt::Event* e) {
+    rt::log::trace("btnLinkHandler called");
+    if (e) e->stopImmediatePropagation();
+    if (adMob) adMob->setVisibility(false);
+    LumosNest::showMoreGamesApp(self<main>());
+}
 
 }  // namespace shell

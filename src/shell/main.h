@@ -85,6 +85,11 @@ public:
     void levelSelected(rt::Event& e);
     void level1playfun(rt::Event& e);
     void level2playfun(rt::Event& e);
+    // Arms the Play button once it has grown in.
+    void fun();
+    // The Play button's press and the end of its advert wait ("SCREEN_DISMISSED" or "FAILED_LOAD").
+    void playBtnDown(rt::Event& e);
+    void playGoOn(rt::Event& e);
 
     // ---- level hosting ----
     std::shared_ptr<rt::Clip> bgClip;
@@ -96,6 +101,8 @@ public:
     void removefun2();
     void levelSelected1(rt::Event& e);
     void playHd(rt::Event* e = nullptr);
+    // playHd as a listener of the advert manager's events.
+    void playHdEvent(rt::Event& e) { playHd(&e); }
 
     // ---- progress (store "levelsss") ----
     double selectCnt = 1;
@@ -162,6 +169,11 @@ private:
     void armSwitches(bool showEffects);
     // Places mute_mc, mute_mc1 and more_bt1 for the scene number.
     void placeButtons();
+    // One step of the first level map's reveal (0..4), then the pulse of the unlocked icons.
+    void revealStep(int step);
+    // Scales of the first map's six icons as drawn, remembered on entering frame 5.
+    double mapScaleX_[6] = {1, 1, 1, 1, 1, 1};
+    double mapScaleY_[6] = {1, 1, 1, 1, 1, 1};
 };
 
 }  // namespace shell

@@ -1,0 +1,30 @@
+#include "shell/privacyTxtMc_36.h"
+
+#include <stdexcept>
+
+#include "consent/BootUp.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Scheduler.h"
+
+namespace shell {
+
+privacyTxtMc_36::privacyTxtMc_36() { addFrameScript(1, &privacyTxtMc_36::frame1); }
+
+privacyTxtMc_36::~privacyTxtMc_36() {
+    rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &privacyTxtMc_36::onTickOnce);
+}
+
+void privacyTxtMc_36::frame1() {
+    rt::scheduler().ticker().addEventListener(rt::events::TICK, this, &privacyTxtMc_36::onTickOnce);
+}
+
+void privacyTxtMc_36::onTickOnce(rt::Event&) {
+    rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &privacyTxtMc_36::onTickOnce);
+    try {
+        consent::BootUp::instance()->addConfigBtn(self<rt::Clip>());
+    } catch (const std::logic_error& e) {
+        rt::log::trace(std::string("[main] privacy holder: ") + e.what());
+    }
+}
+
+}  // namespace shell

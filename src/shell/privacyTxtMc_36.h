@@ -1,0 +1,19 @@
+#pragma once
+// The privacy holder on the shell's screens: one tick after its first frame it asks the consent
+// gate for the corner menu (privacy and consent buttons) inside itself.
+#include "runtime/core/EventDispatcher.h"
+#include "runtime/display/Clip.h"
+
+namespace shell {
+
+class privacyTxtMc_36 : public rt::Clip {
+public:
+    privacyTxtMc_36();
+    ~privacyTxtMc_36() override;
+
+private:
+    void frame1();
+    void onTickOnce(rt::Event& e);
+};
+
+}  // namespace shell
