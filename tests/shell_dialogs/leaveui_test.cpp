@@ -284,3 +284,44 @@ TEST(LeaveUi, GoneDialogHearsNothing) {
 }
 
 }  // namespace
+
+#include "Game.h"
+
+namespace {
+
+// The real game: the main timeline makes its dialog in its first frame; Back opens it over the
+// preloader and No closes it again.
+TEST(LeaveUiInGame, BackOverThePreloaderAndNo) {
+    rt::testing::HarnessOptions o;
+    o.settings.language = "en";
+    // Only the shell's own art (the scenes' art is not needed over the preloader).
+    o.loadAssets = false;
+    o.boot = [](rt::Stage& s) {
+        auto& lib = rt::art::library();
+        lib.clear();
+        for (const char* dir : {"/art/shell", "/art/localization"}) {
+            auto r = lib.loadDirectory(rt::assetDirectory() + dir);
+            ASSERT_TRUE(r.ok()) << r.text();
+        }
+        washday::registerGameClasses();
+        washday::boot(s);
+    };
+    rt::testing::Harness h(o);
+    ASSERT_TRUE(h.ok()) << h.error();
+    h.tick(2);
+    auto m = shell::main::current();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->leaveui);
+    EXPECT_FALSE(h.back());
+    auto& ui = *m->leaveui;
+    EXPECT_EQ(ui.parent(), &h.stage());
+    h.tick(2);
+    EXPECT_EQ(ui.leave_ui()->child<rt::TextField>("exit")->text(), "Exit the game?");
+    rt::Rect no = ui.leave_ui()->child<rt::Node>("leaveui_no")->getBounds(nullptr);
+    h.tap(no.x + no.width / 2, no.y + no.height / 2);
+    EXPECT_EQ(ui.parent(), nullptr);
+    EXPECT_FALSE(rt::Application::instance().exitRequested());
+    rt::art::library().clear();
+}
+
+}  // namespace
