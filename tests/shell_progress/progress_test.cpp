@@ -66,6 +66,7 @@ struct Game {
 
 TEST(ShellProgress, FreshStoreGivesTheFirstValues) {
     Game g;
+    ASSERT_TRUE(g.m);
     EXPECT_EQ(g.m->selectCnt, 1);
     EXPECT_EQ(g.m->selectCnt1, 1);
     EXPECT_EQ(g.m->scCount, 0);
@@ -85,6 +86,7 @@ TEST(ShellProgress, StoredValuesLoadWithIntSemanticsAndBadValuesReadAsDefaults) 
               {"share4", 2147483648.0},    {"share9", 2}};
     rt::log::clear();
     Game g;
+    ASSERT_TRUE(g.m);
     EXPECT_EQ(g.m->selectCnt, 5.5) << "a Number field keeps its fraction";
     EXPECT_EQ(g.m->selectCnt1, 1) << "text under an int key reads as its default";
     EXPECT_EQ(g.m->scCount, 2);
@@ -102,6 +104,7 @@ TEST(ShellProgress, StoredValuesLoadWithIntSemanticsAndBadValuesReadAsDefaults) 
 
 TEST(ShellProgress, IncFunRaisesTheStoredCounterAndWritesTheFlags) {
     Game g;
+    ASSERT_TRUE(g.m);
     {
         SCOPED_TRACE("the stored counter plus one replaces a counter raised in memory");
         Store::open("levelsss").set("selectCnt", 6);
@@ -154,6 +157,7 @@ TEST(ShellProgress, IncFunRaisesTheStoredCounterAndWritesTheFlags) {
 
 TEST(ShellProgress, ScenesInOrderUnlockOnceAndSurviveARestart) {
     Game g;
+    ASSERT_TRUE(g.m);
     // Scene n's flag: 1 share1, 2 share2, 3 share3, 4 share5, 5 share6, 6 share7, 7 share8, 8 share9.
     const int flags[] = {1, 2, 3, 5, 6, 7, 8, 9};
     double counter = 1;
@@ -169,7 +173,7 @@ TEST(ShellProgress, ScenesInOrderUnlockOnceAndSurviveARestart) {
     g.m->lev = 6;  // not stored
 
     ASSERT_TRUE(g.h.restart());
-    g.refind();
+    ASSERT_NO_FATAL_FAILURE(g.refind());
     EXPECT_EQ(g.m->selectCnt, 9);
     EXPECT_EQ(g.m->selectCnt1, 3);
     for (int flag : flags) EXPECT_EQ(*g.m->share(flag), 2) << flag;
@@ -179,6 +183,7 @@ TEST(ShellProgress, ScenesInOrderUnlockOnceAndSurviveARestart) {
 
 TEST(ShellProgress, AnUnavailableStoreKeepsTheGameGoingOnItsValuesInMemory) {
     Game g;
+    ASSERT_TRUE(g.m);
     const auto blocked = std::filesystem::path(g.h.dataDir()) / "not-a-folder";
     std::ofstream(blocked) << "x";
     rt::store::closeAll();

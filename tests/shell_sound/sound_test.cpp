@@ -133,6 +133,7 @@ TEST(ShellSound, EveryGameSoundLoadsWithItsLength) {
 
 TEST(ShellSound, EffectsPlayWithTheirVolumesAndRepeats) {
     Game g;
+    ASSERT_TRUE(g.m);
     struct Case {
         const char* name;
         bool endless;
@@ -164,6 +165,7 @@ TEST(ShellSound, EffectsPlayWithTheirVolumesAndRepeats) {
 
 TEST(ShellSound, EffectsSwitchStopsTheLoopAndSilencesLaterEffects) {
     Game g;
+    ASSERT_TRUE(g.m);
     g.m->playSound("washing");
     g.m->commonSnd("wat1");
     ASSERT_TRUE(g.h.tap("main.mute_mc1"));
@@ -177,8 +179,10 @@ TEST(ShellSound, EffectsSwitchStopsTheLoopAndSilencesLaterEffects) {
     g.m->commonSnd("dryy");
     EXPECT_TRUE(record().empty()) << "nothing plays or stops with the effects off";
 
+    g.m->wtVar = true;
     g.m->stopCommon();
     EXPECT_EQ(g.actions(), (Actions{"stop wat1"})) << "stopCommon ends the ambience whatever the switch shows";
+    EXPECT_FALSE(g.m->wtVar);
 
     rt::sound::clearRecord();
     ASSERT_TRUE(g.h.tap("main.mute_mc1"));
@@ -191,6 +195,7 @@ TEST(ShellSound, EffectsSwitchStopsTheLoopAndSilencesLaterEffects) {
 
 TEST(ShellSound, AnEffectDuringTheWashLeavesTheLoopToTheNextStopOfAll) {
     Game g;
+    ASSERT_TRUE(g.m);
     g.m->playSound("washing");
     g.m->playSound("dooropen");
     g.m->stopSound();
@@ -205,6 +210,7 @@ TEST(ShellSound, AnEffectDuringTheWashLeavesTheLoopToTheNextStopOfAll) {
 
 TEST(ShellSound, MusicSwitchStopsEverythingAndRestartsTheMusic) {
     Game g;
+    ASSERT_TRUE(g.m);
     g.m->wtVar = true;
     g.m->playSound("spin");
     g.m->commonSnd("dryy");
@@ -236,6 +242,7 @@ TEST(ShellSound, MusicSwitchStopsEverythingAndRestartsTheMusic) {
 
 TEST(ShellSound, MusicNeverPlaysTwice) {
     Game g;
+    ASSERT_TRUE(g.m);
     g.m->activateSound(true);
     g.m->activateSound(true);
     EXPECT_EQ(g.playing("bgSound"), 1) << "a second activation restarts the music";
@@ -250,6 +257,7 @@ TEST(ShellSound, MusicNeverPlaysTwice) {
 
 TEST(ShellSound, MenuRuleAndPlayFrameFollowThePlayersChoice) {
     Game g;
+    ASSERT_TRUE(g.m);
     g.m->playSound("washing");
     shell::applyMenuMusicRule(*g.m);
     EXPECT_EQ(g.actions(), (Actions{"play washing", "stop washing", "play bgSound"}));
@@ -285,6 +293,7 @@ TEST(ShellSound, MenuRuleAndPlayFrameFollowThePlayersChoice) {
 
 TEST(ShellSound, StopsBeforeAnyStartAndUnknownNamesDoNothing) {
     Game g;
+    ASSERT_TRUE(g.m);
     g.m->stopSound();
     g.m->stopCommon();
     g.m->activateSound(false);
@@ -304,6 +313,7 @@ TEST(ShellSound, StopsBeforeAnyStartAndUnknownNamesDoNothing) {
 
 TEST(ShellSound, WithoutSwitchesOnShowBothCountAsOn) {
     Game g(false);
+    ASSERT_TRUE(g.m);
     g.m->playSound("give");
     g.m->commonSnd("wat1");
     g.m->activateSound(true);
