@@ -53,6 +53,21 @@ LeaveUi::Layout LeaveUi::layoutFor(double stageWidth, double stageHeight, int ui
     return l;
 }
 
+LeaveUi::BannerLayout LeaveUi::bannerLayoutFor(const Layout& l) {
+    const double wr = l.widthRatio, hr = l.heightRatio;
+    BannerLayout b;
+    b.x = kBannerX * wr;
+    b.y = kBannerY * hr;
+    b.width = kBannerW * wr;
+    b.height = kBannerH * hr;
+    b.iconsX = kIconsX * wr;
+    b.iconsY = kIconsY * hr;
+    b.iconsWidth = kIconsW * wr;
+    b.iconsHeight = kIconsH * hr;
+    b.iconSize = kIconSize * wr;
+    return b;
+}
+
 LeaveUi::LeaveUi(rt::Stage* stage, std::shared_ptr<rt::Clip> mc, int uiWidth, int uiHeight)
     : stage_(stage), host_(mc) {
     // rt::art::create hands the symbol's timeline to the base constructor; made directly, the
@@ -147,11 +162,10 @@ void LeaveUi::onExiting(rt::Event&) { hostSound(false); }
 void LeaveUi::onAddedToStage(rt::Event&) {
     setVisible(true);
     setPosition((recordedStageWidth_ - layout_.width) / 2, (recordedStageHeight_ - layout_.height) / 2);
-    const double wr = layout_.widthRatio, hr = layout_.heightRatio;
     if (isShared()) {
-        com::lumosnest::LumosNest::show("horizontal", kBannerX * wr, kBannerY * hr, kBannerW * wr, kBannerH * hr,
-                                        self<rt::Container>(), kIconsX * wr, kIconsY * hr, kIconsW * wr,
-                                        kIconsH * hr, kIconSize * wr);
+        const BannerLayout b = bannerLayoutFor(layout_);
+        com::lumosnest::LumosNest::show("horizontal", b.x, b.y, b.width, b.height, self<rt::Container>(), b.iconsX,
+                                        b.iconsY, b.iconsWidth, b.iconsHeight, b.iconSize);
     }
     advertBanner(false);
 }

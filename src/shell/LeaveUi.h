@@ -49,6 +49,14 @@ public:
     };
     static Layout layoutFor(double stageWidth, double stageHeight, int uiWidth, int uiHeight);
 
+    // The cross-promotion banner inside the dialog, in the dialog's coordinates: the 800 x 480
+    // design layout scaled by the layout's ratios.
+    struct BannerLayout {
+        double x = 0, y = 0, width = 0, height = 0;
+        double iconsX = 0, iconsY = 0, iconsWidth = 0, iconsHeight = 0, iconSize = 0;
+    };
+    static BannerLayout bannerLayoutFor(const Layout& layout);
+
     // Builds the "LeaveUi" symbol's timeline (taken from rt::art::create when it made this object,
     // else from the art library), sizes both forms and listens to the application's keys and
     // lifecycle. `mc` is the host, held weakly.

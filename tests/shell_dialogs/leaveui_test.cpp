@@ -274,6 +274,25 @@ TEST(LeaveUi, SizeRules) {
     EXPECT_DOUBLE_EQ(small->resume_ui()->scaleX(), 0.5);
 }
 
+TEST(LeaveUi, BannerLayoutInDesignUnitsScaledByTheRatios) {
+    auto design = LeaveUi::bannerLayoutFor(LeaveUi::layoutFor(1280, 768, 800, 480));
+    EXPECT_DOUBLE_EQ(design.x, 206);
+    EXPECT_DOUBLE_EQ(design.y, 300);
+    EXPECT_DOUBLE_EQ(design.width, 386);
+    EXPECT_DOUBLE_EQ(design.height, 148);
+    EXPECT_NEAR(design.iconsX, 9.897436, 1e-6);
+    EXPECT_NEAR(design.iconsY, 9.866667, 1e-6);
+    EXPECT_NEAR(design.iconsWidth, 367.194872, 1e-6);
+    EXPECT_NEAR(design.iconsHeight, 130.24, 1e-9);
+    EXPECT_NEAR(design.iconSize, 119.758974, 1e-6);
+    // The default dialog: horizontal values by 1216/800, vertical ones by 729/480.
+    auto wide = LeaveUi::bannerLayoutFor(LeaveUi::layoutFor(1280, 768, 0, 0));
+    EXPECT_DOUBLE_EQ(wide.x, 206 * 1.52);
+    EXPECT_DOUBLE_EQ(wide.y, 300 * 729.0 / 480);
+    EXPECT_DOUBLE_EQ(wide.iconSize, 242 * 386.0 / 780 * 1.52);
+    EXPECT_DOUBLE_EQ(wide.iconsHeight, 264 * 148.0 / 300 * 729.0 / 480);
+}
+
 TEST(LeaveUi, GoneDialogHearsNothing) {
     dlgtest::Run run;
     auto ui = std::make_shared<LeaveUi>(&run.h.stage(), run.host);
