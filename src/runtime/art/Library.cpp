@@ -454,6 +454,18 @@ std::shared_ptr<Symbol> parseSymbol(const json& j, const std::string& file, size
         std::stable_sort(sym->frameLabels.begin(), sym->frameLabels.end(),
                          [](const FrameLabel& a, const FrameLabel& b) { return a.frame < b.frame; });
     }
+    if (auto* st = o.get("stops")) {
+        if (!st->is_array()) c.fail("field 'stops' must be an array of frame numbers");
+        else
+            for (auto& fv : *st) {
+                if (!fv.is_number_integer() || fv.get<int64_t>() < 1 || fv.get<int64_t>() > sym->frames) {
+                    c.fail("field 'stops' holds " + shortJson(fv) + ", not a frame number from 1 to " +
+                           std::to_string(sym->frames));
+                    continue;
+                }
+                sym->stopFrames.push_back(static_cast<int>(fv.get<int64_t>()));
+            }
+    }
     if (errors.size() == before)
         for (auto& e : sym->link()) errors.push_back(e);
     return sym;

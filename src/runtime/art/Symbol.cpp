@@ -317,4 +317,8 @@ void Symbol::build(Clip& clip, int frame, int previous) const {
     }
 }
 
+bool Symbol::stopsAt(int frame) const {
+    return std::find(stopFrames.begin(), stopFrames.end(), frame) != stopFrames.end();
+}
+
 }  // namespace rt::art

@@ -72,11 +72,13 @@ public:
     int frames = 1;
     std::vector<FrameLabel> frameLabels;
     std::vector<Layer> layers;
+    std::vector<int> stopFrames;  // frames where a playing clip stops
 
     int totalFrames() const override { return frames; }
     const std::vector<FrameLabel>& labels() const override { return frameLabels; }
     void build(Clip& clip, int frame, int previous) const override;
     std::string symbolName() const override { return name; }
+    bool stopsAt(int frame) const override;
 
     // Placement values of a placement at `frame` (interpolated while tweening).
     PlacementState stateAt(int layer, int keyframe, int placement, int frame) const;

@@ -38,7 +38,10 @@ void Clip::setTimeline(std::shared_ptr<const Timeline> timeline) {
     timeline_ = std::move(timeline);
     slots_.clear();
     frame_ = 1;
-    if (timeline_) timeline_->build(*this, 1, 0);
+    if (timeline_) {
+        timeline_->build(*this, 1, 0);
+        if (timeline_->stopsAt(1)) playing_ = false;
+    }
 }
 
 int Clip::totalFrames() const { return timeline_ ? std::max(1, timeline_->totalFrames()) : 1; }
@@ -117,6 +120,7 @@ void Clip::enterFrame(int target) {
     if (timeline_ && target != previous) timeline_->build(*this, target, previous);
     // A change made while building (a child's constructor jumping this clip) wins.
     if (frame_ != target) return;
+    if (timeline_ && timeline_->stopsAt(target)) playing_ = false;
     auto it = scripts_.find(target);
     if (it != scripts_.end()) {
         auto script = it->second;  // the script may replace itself

@@ -37,6 +37,12 @@ public:
     // child's placement for the frame.
     virtual void build(Clip& clip, int frame, int previous) const = 0;
     virtual std::string symbolName() const = 0;
+    // Whether a clip that shows `frame` stops there (the art's own stop, applied before the
+    // frame's script, which may play on).
+    virtual bool stopsAt(int frame) const {
+        (void)frame;
+        return false;
+    }
 };
 
 class Clip : public Container {
