@@ -403,6 +403,7 @@ TEST_F(Shell, CrossPromotionClickSilencesUntilTheNextActivation) {
 
 TEST_F(Shell, AdvertManagerFirstForm) {
     start();
+    h->tick();
     EXPECT_FALSE(m()->adMob->isSupported());
     bool destroyed = false;
     m()->adMob->on(adverts::AdMobAsV3::DESTROY_BANNER, [&](rt::Event&) { destroyed = true; });
@@ -410,6 +411,7 @@ TEST_F(Shell, AdvertManagerFirstForm) {
     EXPECT_TRUE(destroyed);
     EXPECT_FALSE(m()->rateBox);  // no rating prompt without advert support
     start("android", {{"admob", {{"supported", false}}}});
+    h->tick();
     EXPECT_FALSE(m()->adMob->isSupported());
     start("linux", {{"admob", {{"supported", true}}}});
     h->tick();
