@@ -241,6 +241,12 @@ void LevelBase::setupHelp(const HelpConfig& cfg) {
     help_ = cfg;
     if (auto bt = clip("help_bt")) bt->setScale(cfg.initialScale);
     if (auto h = clip("hand_mc1")) h->setVisible(false);
+    // The panel only shows the tutorial; parked at y -300 after use it may still reach into the stage
+    // (at opacity 0), so it never takes the pointer from what lies below it.
+    if (auto panel = clip("anipanel")) {
+        panel->setMouseEnabled(false);
+        panel->setMouseChildren(false);
+    }
     after(cfg.entranceMs, [this] { helpEntrance(); });
 }
 

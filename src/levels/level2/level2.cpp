@@ -41,7 +41,12 @@ level2::level2() {
         if (auto d = std::dynamic_pointer_cast<rt::Node>(
                 find("item" + std::to_string(basketOf(g)) + ".d" + std::to_string(g))))
             d->setVisible(false);
-    for (int n = 1; n <= 3; ++n) setArmed(basket(n), false);
+    // Baskets and markers rest on frame 1 (open, not full) until the scene moves them on.
+    for (int n = 1; n <= 3; ++n) {
+        if (auto b = basket(n)) b->gotoAndStop(1);
+        if (auto tx = clip("tx" + std::to_string(n))) tx->gotoAndStop(1);
+        setArmed(basket(n), false);
+    }
     if (auto s = clip("skip_bt")) s->setVisible(false);
 }
 
