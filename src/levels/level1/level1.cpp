@@ -55,6 +55,14 @@ DragDrop::Config dragConfig(level1* self) {
 }
 }  // namespace
 
+bool level1::getProperty(std::string_view prop, rt::Value& out) const {
+    if (prop == "count") {
+        out = rt::Value(static_cast<double>(count));
+        return true;
+    }
+    return LevelBase::getProperty(prop, out);
+}
+
 const std::vector<std::string>& level1::requiredChildren() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v = {"help_bt", "help_bt.hp", "hand_mc1", "anipanel", "anipanel.ani", "black",

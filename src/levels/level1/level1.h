@@ -22,6 +22,8 @@ public:
 
     // Instance names the class uses, for the art check.
     static const std::vector<std::string>& requiredChildren();
+    // "count" (garments placed) for tools and drive scripts, else the clip's own properties.
+    bool getProperty(std::string_view prop, rt::Value& out) const override;
 
     // ---- scene state ----
     int count = 0;

@@ -52,6 +52,14 @@ level2::level2() {
 
 level2::~level2() = default;
 
+bool level2::getProperty(std::string_view prop, rt::Value& out) const {
+    if (prop == "count") {
+        out = rt::Value(static_cast<double>(count));
+        return true;
+    }
+    return LevelBase::getProperty(prop, out);
+}
+
 const std::vector<std::string>& level2::requiredChildren() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v = {"clothCont", "help_bt", "help_bt.hp", "anipanel", "anipanel.ani", "black",

@@ -20,6 +20,8 @@ public:
     void addevent() override;
 
     static const std::vector<std::string>& requiredChildren();
+    // "count" (garments placed) for tools and drive scripts, else the clip's own properties.
+    bool getProperty(std::string_view prop, rt::Value& out) const override;
     // The basket a garment belongs to (1..3; 0 for none).
     static int basketOf(int garment);
 
