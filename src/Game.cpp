@@ -22,6 +22,8 @@ void registerGameClasses() {
 
 void boot(rt::Stage& stage) {
     registerGameClasses();
+    // A new start chooses its language afresh, as a new process would.
+    localization::resetSingletons();
     if (rt::art::classExists("main")) {
         auto root = rt::art::create("main");
         if (root) {
