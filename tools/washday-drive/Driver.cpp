@@ -1,6 +1,7 @@
 #include "washday-drive/Driver.h"
 
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -113,6 +114,10 @@ int run(const std::string& script, const std::string& scriptName, const Options&
             h.activate();
         } else if (cmd == "shot") {
             if (w.size() != 2) return bad("shot needs a file name");
+            // Folders on the way are made, so scripts can sort their pictures.
+            std::error_code ec;
+            auto parent = std::filesystem::path(w[1]).parent_path();
+            if (!parent.empty()) std::filesystem::create_directories(parent, ec);
             if (!h.snapshot(w[1])) return bad("shot: cannot write '" + w[1] + "'");
             out << "shot " << w[1] << "\n";
         } else if (cmd == "print") {
