@@ -1,7 +1,7 @@
 #include "Game.h"
 
-#include "DemoScene.h"
 #include "runtime/art/Link.h"
+#include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
 #include "localization/Registry.h"
 #include "levels/LevelClasses.h"
@@ -24,15 +24,13 @@ void boot(rt::Stage& stage) {
     registerGameClasses();
     // A new start chooses its language afresh, as a new process would.
     localization::resetSingletons();
-    if (rt::art::classExists("main")) {
-        auto root = rt::art::create("main");
-        if (root) {
-            root->setName("main");
-            stage.addChild(root);
-            return;
-        }
+    auto root = rt::art::create("main");
+    if (!root) {
+        rt::log::trace("[washday] the main timeline cannot be built: no class or symbol 'main'");
+        return;
     }
-    stage.addChild(makeDemoScene());
+    root->setName("main");
+    stage.addChild(root);
 }
 
 }  // namespace washday

@@ -8,7 +8,7 @@ namespace washday {
 
 // Links the game's classes to their symbols (idempotent).
 void registerGameClasses();
-// Builds the game on the stage: the main timeline "main" when it exists, else the runtime demo scene.
+// Builds the game on the stage: the main timeline "main".
 void boot(rt::Stage& stage);
 
 }  // namespace washday

@@ -32,9 +32,15 @@ TEST(WindowSmoke, DrawsAFrameAndReadsItBack) {
     ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << png;
     EXPECT_EQ(cairo_image_surface_get_width(s), 640);
     EXPECT_EQ(cairo_image_surface_get_height(s), 384);
-    // The demo scene's sky at the top left and grass at the bottom, stretched to the window.
-    EXPECT_EQ(pixel(s, 20, 20), 0x8FD3F4u);
-    EXPECT_EQ(pixel(s, 20, 370), 0x6BCB77u);
+    // The preloader's sky at the top left and its grass at the bottom, stretched to the window.
+    auto r = [](uint32_t p) { return (p >> 16) & 0xFF; };
+    auto g = [](uint32_t p) { return (p >> 8) & 0xFF; };
+    auto b = [](uint32_t p) { return p & 0xFF; };
+    uint32_t sky = pixel(s, 20, 20), grass = pixel(s, 20, 375);
+    EXPECT_GT(b(sky), r(sky)) << std::hex << sky;
+    EXPECT_GT(b(sky), 200u) << std::hex << sky;
+    EXPECT_GT(g(grass), r(grass)) << std::hex << grass;
+    EXPECT_GT(g(grass), b(grass)) << std::hex << grass;
     cairo_surface_destroy(s);
     std::filesystem::remove_all(tmpl);
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "Game.h"
+#include "DemoScene.h"
 #include "washday-drive/Driver.h"
 
 namespace {
@@ -13,7 +13,7 @@ struct Outcome {
 };
 Outcome runScript(const std::string& script) {
     drive::Options o;
-    o.boot = [](rt::Stage& s) { washday::boot(s); };
+    o.boot = [](rt::Stage& s) { s.addChild(washday::makeDemoScene()); };
     std::ostringstream out, err;
     int status = drive::run(script, "t.drive", o, out, err);
     return {status, out.str(), err.str()};

@@ -1,5 +1,5 @@
 #pragma once
-// A small scene drawn in code that shows the runtime at work until the game's shell stands.
+// A small scene drawn in code, for tests of the tools that need a stable stage.
 #include <memory>
 
 #include "runtime/display/Clip.h"
