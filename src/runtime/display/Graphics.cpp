@@ -1,4 +1,5 @@
 #include "runtime/display/Graphics.h"
+#include "runtime/display/CairoPath.h"
 
 #include <cairo.h>
 
@@ -47,7 +48,9 @@ void roundRectPath(std::vector<PathCommand>& out, double x, double y, double w, 
     out.push_back({Op::Close});
 }
 
-void buildCairoPath(cairo_t* cr, const std::vector<PathCommand>& path) {
+}  // namespace
+
+void appendCairoPath(cairo_t* cr, const std::vector<PathCommand>& path) {
     double cx = 0, cy = 0;
     for (auto& c : path) {
         switch (c.op) {
@@ -68,7 +71,6 @@ void buildCairoPath(cairo_t* cr, const std::vector<PathCommand>& path) {
         }
     }
 }
-}  // namespace
 
 std::vector<PathCommand> ShapeItem::toPath() const {
     std::vector<PathCommand> out;
@@ -209,7 +211,7 @@ bool Graphics::containsPoint(double x, double y) const {
     auto test = [&](const ShapeItem& it) {
         if (!it.bounds().contains(x, y)) return false;
         cairo_new_path(cr);
-        buildCairoPath(cr, it.toPath());
+        appendCairoPath(cr, it.toPath());
         if (it.fill.visible() && cairo_in_fill(cr, x, y)) return true;
         if (it.stroke.visible() && it.strokeWidth > 0) {
             cairo_set_line_width(cr, it.strokeWidth);

@@ -1,5 +1,7 @@
 #include "runtime/render/Renderer.h"
 
+#include "runtime/display/CairoPath.h"
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -67,29 +69,6 @@ bool finitePath(const std::vector<PathCommand>& path) {
     return true;
 }
 
-void buildPath(cairo_t* cr, const std::vector<PathCommand>& path) {
-    double cx = 0, cy = 0;
-    for (const auto& c : path) {
-        switch (c.op) {
-            case PathCommand::Op::Move: cairo_move_to(cr, c.x, c.y); break;
-            case PathCommand::Op::Line: cairo_line_to(cr, c.x, c.y); break;
-            case PathCommand::Op::Quad: {
-                // A quadratic segment as the cubic with the same curve.
-                double c1x = cx + 2.0 / 3.0 * (c.x1 - cx), c1y = cy + 2.0 / 3.0 * (c.y1 - cy);
-                double c2x = c.x + 2.0 / 3.0 * (c.x1 - c.x), c2y = c.y + 2.0 / 3.0 * (c.y1 - c.y);
-                cairo_curve_to(cr, c1x, c1y, c2x, c2y, c.x, c.y);
-                break;
-            }
-            case PathCommand::Op::Cubic: cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x, c.y); break;
-            case PathCommand::Op::Close: cairo_close_path(cr); break;
-        }
-        if (c.op != PathCommand::Op::Close) {
-            cx = c.x;
-            cy = c.y;
-        }
-    }
-}
-
 void addStops(cairo_pattern_t* pat, const Paint& p, const ColorTransform& ct) {
     for (const auto& s : p.stops) {
         Rgba c = transformColor(s.color, s.alpha * p.alpha, ct);
@@ -143,7 +122,7 @@ void drawGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, const ColorTr
         std::vector<PathCommand> path = item.toPath();
         if (!finitePath(path)) continue;  // a shape with a NaN or infinite coordinate is not drawn
         cairo_new_path(cr);
-        buildPath(cr, path);
+        appendCairoPath(cr, path);
         if (fill) {
             setPaint(cr, item.fill, ct);
             if (stroke) cairo_fill_preserve(cr);
