@@ -41,18 +41,6 @@ void intersect(TextFormat& a, const TextFormat& b) {
     keep(a.letterSpacing, b.letterSpacing);
 }
 
-// Run boundaries over [0, len), sorted and unique.
-std::vector<int> cutsOf(const std::vector<TextField::Run>& runs, int len) {
-    std::vector<int> cuts = {0, len};
-    for (auto& r : runs) {
-        cuts.push_back(std::clamp(r.begin, 0, len));
-        cuts.push_back(std::clamp(r.end, 0, len));
-    }
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    return cuts;
-}
-
 TextFormat formatOver(const std::vector<TextField::Run>& runs, int a, int e) {
     TextFormat f;
     for (auto& r : runs)
@@ -64,7 +52,7 @@ TextFormat formatOver(const std::vector<TextField::Run>& runs, int a, int e) {
 // that repeated formatting does not pile up runs.
 std::vector<TextField::Run> normalized(const std::vector<TextField::Run>& runs, int len) {
     std::vector<TextField::Run> out;
-    auto cuts = cutsOf(runs, len);
+    auto cuts = text::runCuts(runs, len);
     for (size_t k = 0; k + 1 < cuts.size(); ++k) {
         TextFormat f = formatOver(runs, cuts[k], cuts[k + 1]);
         if (f == TextFormat{}) continue;
@@ -158,7 +146,7 @@ TextFormat TextField::getTextFormat(int begin, int end) const {
     }
     begin = std::clamp(begin, 0, len - 1);
     end = std::clamp(end, begin + 1, len);
-    auto cuts = cutsOf(runs_, len);
+    auto cuts = text::runCuts(runs_, len);
     std::optional<TextFormat> result;
     for (size_t k = 0; k + 1 < cuts.size(); ++k) {
         if (cuts[k + 1] <= begin || cuts[k] >= end) continue;

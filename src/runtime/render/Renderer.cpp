@@ -69,6 +69,17 @@ bool finitePath(const std::vector<PathCommand>& path) {
     return true;
 }
 
+// A context on a scratch surface, clipped to w x h and cleared to transparent.
+cairo_t* clearedContext(cairo_surface_t* s, int w, int h) {
+    cairo_t* c = cairo_create(s);
+    cairo_rectangle(c, 0, 0, w, h);
+    cairo_clip(c);
+    cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(c);
+    cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+    return c;
+}
+
 void addStops(cairo_pattern_t* pat, const Paint& p, const ColorTransform& ct) {
     for (const auto& s : p.stops) {
         Rgba c = transformColor(s.color, s.alpha * p.alpha, ct);
@@ -542,12 +553,7 @@ void Renderer::drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m,
     if (box.w <= 0 || box.h <= 0) return;
     cairo_surface_t* s = scratch(2 * kMaxOffscreenDepth + 2, box.w, box.h, false);
     if (!s) return;
-    cairo_t* c2 = cairo_create(s);
-    cairo_rectangle(c2, 0, 0, box.w, box.h);
-    cairo_clip(c2);
-    cairo_set_operator(c2, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(c2);
-    cairo_set_operator(c2, CAIRO_OPERATOR_OVER);
+    cairo_t* c2 = clearedContext(s, box.w, box.h);
     Matrix local = Matrix::translate(-box.x, -box.y) * m;
     if (bmp) paintBitmap(c2, *bmp, local, 1, false);
     else paintText(c2, *tf, local);
@@ -651,12 +657,7 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
 
     cairo_surface_t* s = scratch(slot, box.w, box.h, false);
     if (!s) return;
-    cairo_t* c2 = cairo_create(s);
-    cairo_rectangle(c2, 0, 0, box.w, box.h);
-    cairo_clip(c2);
-    cairo_set_operator(c2, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(c2);
-    cairo_set_operator(c2, CAIRO_OPERATOR_OVER);
+    cairo_t* c2 = clearedContext(s, box.w, box.h);
     ++cx.offDepth;
     if (!invisible(n.colorTransform)) drawContent(cx, c2, n, Matrix::translate(-box.x, -box.y) * m, n.colorTransform);
     --cx.offDepth;

@@ -303,8 +303,7 @@ std::string escapeHtml(std::string_view text) {
     return out;
 }
 
-std::string toHtml(std::string_view text, const std::vector<TextField::Run>& runs) {
-    int len = utf16Length(text);
+std::vector<int> runCuts(const std::vector<TextField::Run>& runs, int len) {
     std::vector<int> cuts = {0, len};
     for (auto& r : runs) {
         cuts.push_back(std::clamp(r.begin, 0, len));
@@ -312,6 +311,12 @@ std::string toHtml(std::string_view text, const std::vector<TextField::Run>& run
     }
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    return cuts;
+}
+
+std::string toHtml(std::string_view text, const std::vector<TextField::Run>& runs) {
+    int len = utf16Length(text);
+    std::vector<int> cuts = runCuts(runs, len);
     std::string out;
     for (size_t k = 0; k + 1 < cuts.size(); ++k) {
         int a = cuts[k], e = cuts[k + 1];

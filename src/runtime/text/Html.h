@@ -25,5 +25,7 @@ HtmlResult parseHtml(std::string_view html, const TextFormat& base = {});
 std::string escapeHtml(std::string_view text);
 // Markup for text with formatted ranges (later runs override earlier ones where they overlap).
 std::string toHtml(std::string_view text, const std::vector<TextField::Run>& runs);
+// Boundaries of the format runs over [0, len) in UTF-16 units, sorted, unique, with 0 and len.
+std::vector<int> runCuts(const std::vector<TextField::Run>& runs, int len);
 
 }  // namespace rt::text
