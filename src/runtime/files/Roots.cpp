@@ -1,5 +1,6 @@
 #include "runtime/files/Roots.h"
 
+#include <functional>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -253,36 +254,36 @@ bool Roots::makeDirs(Root root, std::string_view rel) const {
     return true;
 }
 
-bool Roots::remove(Root root, std::string_view rel) const {
-    auto p = resolve(root, rel);
+namespace {
+// Removes a checked path with `how` (one entry, or a whole tree); never the root itself.
+template <class How>
+bool removeChecked(const Roots& roots, Root root, std::string_view rel, How how,
+                   const std::function<void(const std::string&)>& report, const std::string& shown) {
+    auto p = roots.resolve(root, rel);
     if (!p) return false;
-    if (*p == rootPath(root)) {
-        report("could not remove " + describe(root, rel) + ": the root itself cannot be removed");
+    if (*p == roots.rootPath(root)) {
+        report("could not remove " + shown + ": the root itself cannot be removed");
         return false;
     }
     std::error_code ec;
-    bool removed = fs::remove(*p, ec);
+    bool removed = how(*p, ec);
     if (ec || !removed) {
-        report("could not remove " + describe(root, rel) + ": " + (ec ? ec.message() : "it does not exist"));
+        report("could not remove " + shown + ": " + (ec ? ec.message() : "it does not exist"));
         return false;
     }
     return true;
 }
+}  // namespace
+
+bool Roots::remove(Root root, std::string_view rel) const {
+    return removeChecked(*this, root, rel, [](const fs::path& p, std::error_code& ec) { return fs::remove(p, ec); },
+                         report, describe(root, rel));
+}
 
 bool Roots::removeTree(Root root, std::string_view rel) const {
-    auto p = resolve(root, rel);
-    if (!p) return false;
-    if (*p == rootPath(root)) {
-        report("could not remove " + describe(root, rel) + ": the root itself cannot be removed");
-        return false;
-    }
-    std::error_code ec;
-    auto n = fs::remove_all(*p, ec);
-    if (ec || n == 0) {
-        report("could not remove " + describe(root, rel) + ": " + (ec ? ec.message() : "it does not exist"));
-        return false;
-    }
-    return true;
+    return removeChecked(
+        *this, root, rel, [](const fs::path& p, std::error_code& ec) { return fs::remove_all(p, ec) > 0; }, report,
+        describe(root, rel));
 }
 
 std::optional<std::vector<Entry>> Roots::list(Root root, std::string_view relDir) const {
