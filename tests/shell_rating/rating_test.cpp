@@ -27,7 +27,7 @@ using rt::ext::Rater;
 using shell::RateBoxExample;
 using shell::RateUsBtn;
 
-const std::string kStoreName = "air.com.washday.game_1.0.0";
+const std::string kStoreName = "com.washday.game_1.0.0";
 
 // Only this folder's art, so that the tests do not hang on other art files.
 void loadRatingArt() {
@@ -237,7 +237,7 @@ TEST(Rating, ANewVersionStartsWithAFreshStore) {
     {
         GameRun run(Rater::STORE_GOOGLE_PLAY, "android", dir.string(), "1.1.0");
         RateBoxExample box;
-        EXPECT_EQ(box.storageName(), "air.com.washday.game_1.1.0");
+        EXPECT_EQ(box.storageName(), "com.washday.game_1.1.0");
         EXPECT_EQ(box.reviewCounter(), 0);
         EXPECT_FALSE(box.didRateCurrentVersion());
         EXPECT_FALSE(box.isRatingControllerLimitReached());

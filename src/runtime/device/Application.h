@@ -26,7 +26,7 @@ public:
     bool exitRequested() const { return exitRequested_; }
     int exitCode() const { return exitCode_; }
 
-    std::string applicationId = "air.com.washday.game";
+    std::string applicationId = "com.washday.game";
     std::string version = "1.0.0";
 
     // Back to a fresh state with no listeners (between test runs).

@@ -16,7 +16,7 @@ struct Settings {
     std::string storeId = "2860347159"; // numeric store identifier
     std::string makerServer = "http://127.0.0.1:8470/";     // consent and privacy server base
     std::string crossPromoServer = "http://127.0.0.1:8471/";  // cross-promotion server base
-    std::string applicationId = "air.com.washday.game";
+    std::string applicationId = "com.washday.game";
     std::string version = "1.0.0";
 
     // Device.
