@@ -1,5 +1,6 @@
-// The drive scripts under docs/screens play through the game as documented; their snapshots go to
-// a temporary folder here so the repository stays as it is.
+// The drive scripts under docs/screens play through the game as documented (each with the settings
+// file beside it, when there is one); their snapshots go to a temporary folder here so the
+// repository stays as it is.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -36,7 +37,16 @@ TEST(DocsScripts, EveryDriveScriptPlaysThrough) {
             script.replace(pos, from.size(), to);
         drive::Options o;
         o.boot = [](rt::Stage& s) { washday::boot(s); };
-        o.settings.language = "en";
+        // A script may come with its own settings file beside it (name.settings.json).
+        auto settingsFile = entry.path();
+        settingsFile.replace_extension(".settings.json");
+        if (std::filesystem::exists(settingsFile)) {
+            std::string error;
+            auto loaded = rt::Settings::load(settingsFile.string(), error);
+            ASSERT_TRUE(loaded) << error;
+            o.settings = *loaded;
+        }
+        if (o.settings.language.empty()) o.settings.language = "en";
         std::ostringstream out, err;
         int status = drive::run(script, entry.path().filename().string(), o, out, err);
         EXPECT_EQ(status, 0) << entry.path().filename() << "\n" << out.str() << err.str();
