@@ -256,6 +256,11 @@ void Symbol::build(Clip& clip, int frame, int previous) const {
                     break;
                 }
                 w.node->setName(p.name);
+                // Placed in its drawn state before it joins the clip, so that its "added" and
+                // "addedToStage" listeners see the frame's position, scale and alpha.
+                applyState(*w.node, stateAt(w.layer, w.keyframe, w.index, frame), nullptr);
+                w.node->filters = p.filters;
+                w.node->setVisible(p.visible);
                 break;
             }
         }
@@ -286,18 +291,13 @@ void Symbol::build(Clip& clip, int frame, int previous) const {
         clip.addChildAt(w.node, index);
     }
 
-    // Placement values for the frame: all of them on new children, what changed on kept ones.
+    // Placement values for the frame on kept children: what changed since the previous frame.
     for (auto& w : wants) {
         if (w.kind != Kind::Placement || !w.node) continue;
         auto& layer = layers[w.layer];
         auto& p = layer.keyframes[w.keyframe].placements[w.index];
+        if (w.fresh) continue;  // set before it was added
         PlacementState now = stateAt(w.layer, w.keyframe, w.index, frame);
-        if (w.fresh) {
-            applyState(*w.node, now, nullptr);
-            w.node->filters = p.filters;
-            w.node->setVisible(p.visible);
-            continue;
-        }
         int pk = layer.keyframeAt(previous);
         const PlacementDef* before = nullptr;
         int beforeIndex = -1;

@@ -219,3 +219,25 @@ TEST_F(ClipTest, LabelLookups) {
 }
 
 }  // namespace
+
+namespace {
+// A linked "dot" that notes where it stands when it joins the stage.
+struct SeenDot : rt::Clip {
+    static inline std::vector<double> xs;
+    SeenDot() {
+        on(rt::events::ADDED_TO_STAGE, [this](rt::Event&) { xs.push_back(x()); });
+    }
+};
+}  // namespace
+
+TEST_F(ClipTest, ChildBuiltOnStageJoinsInItsDrawnState) {
+    rt::art::link<SeenDot>("dot");
+    SeenDot::xs.clear();
+    auto c = rt::art::create<rt::Clip>("anim");
+    stage->addChild(c);
+    // Played into frame 2, and jumped into it again from outside its span.
+    while (c->currentFrame() != 2) rt::scheduler().tick();
+    c->gotoAndStop(5);
+    c->gotoAndStop("mid");
+    EXPECT_EQ(SeenDot::xs, (std::vector<double>{7, 7}));
+}
