@@ -34,7 +34,19 @@ void Container::attach(NodePtr child, int index) {
         children_.insert(children_.begin() + index, child);
         return;
     }
-    if (child->parent()) child->parent()->removeChild(child.get());
+    // A "removed" listener may move the child on to yet another parent: take it from there too.
+    for (int tries = 0; child->parent() && tries < 8; ++tries) child->parent()->removeChild(child.get());
+    if (child->parent()) {
+        log::rt("display", "addChild: '" + child->name() + "' keeps moving to other parents; not added to '" +
+                               name() + "'");
+        return;
+    }
+    if (child.get() == this || (dynamic_cast<Container*>(child.get()) &&
+                                static_cast<Container*>(child.get())->contains(this))) {
+        // A listener put this container inside the child meanwhile.
+        log::rt("display", "addChild: '" + child->name() + "' cannot be added inside itself");
+        return;
+    }
     wasOnStage = child->onStage();
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
