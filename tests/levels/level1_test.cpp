@@ -233,3 +233,32 @@ TEST(Level1, WithoutAMainTimelineShellCallsAreSkipped) {
     EXPECT_TRUE(rt::log::contains("[levels] no main timeline: playSound(give) skipped"));
 }
 
+
+TEST(Level1, AGlideEndingDuringAnotherDragLeavesThatDragAlone) {
+    SceneHost s("level1");
+    s.randomValue = 0;
+    startPlay(s);
+    // Let piece 1 go away from the box, go to room 2 during its glide and take piece 8 at once.
+    auto c = s.centre("item1");
+    s.h->drag(c.x, c.y, 900, 150, 4);
+    s.tapAt("bgg");
+    s.h->tick();
+    auto eight = s.at<rt::Clip>("item8");
+    auto from = s.centre("item8");
+    s.h->move(from.x, from.y);
+    s.h->press(from.x, from.y);
+    s.h->move(from.x + 30, from.y + 10);
+    s.h->advance(600);  // piece 1's glide ends while piece 8 is held
+    EXPECT_FALSE(eight->mouseEnabled());
+    EXPECT_FALSE(s.at("item9")->mouseEnabled());
+    s.h->advance(5000);  // no hint while a piece is held
+    EXPECT_TRUE(s.at("item9")->filters.empty());
+    EXPECT_EQ(s.at("hand_mc")->rotation(), 90);
+    EXPECT_EQ(s.at("hand_mc")->x(), s.at("box")->x());
+    // The held piece still lands in the box.
+    s.h->move(321, 690);
+    s.h->release(321, 690);
+    s.h->advance(600);
+    EXPECT_EQ(scene(s).count, 1);
+    EXPECT_TRUE(scene(s).frv[8]);
+}

@@ -240,6 +240,9 @@ void level1::onLanded(const std::shared_ptr<rt::Clip>& item, int piece) {
 
 void level1::onReturned(const std::shared_ptr<rt::Clip>& item) {
     item->filters.clear();
+    // After a room change the other room's pieces answer during the glide; when one of them is held
+    // now, its own landing or return re-arms the room and schedules the hint.
+    if (drag.holding()) return;
     armRoom();
     cancelHints();
     scheduleHint(4000);
