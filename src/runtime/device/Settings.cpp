@@ -1,5 +1,6 @@
 #include "runtime/device/Settings.h"
 
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -28,7 +29,9 @@ bool matches(const json& v, Kind k) {
     switch (k) {
         case Kind::Text: return v.is_string();
         case Kind::Number: return v.is_number();
-        case Kind::Integer: return v.is_number_integer();
+        case Kind::Integer:
+            if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
+            return v.is_number_integer() && v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
         case Kind::Object: return v.is_object();
     }
     return false;
@@ -44,7 +47,7 @@ std::optional<Settings> Settings::parse(const std::string& text, const std::stri
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse errors, and numbers too large to hold
         error = fileName + ": not valid JSON (" + e.what() + ")";
         return std::nullopt;
     }

@@ -34,6 +34,10 @@ TEST(Settings, BadFilesNameFileKeyAndType) {
         {R"({"adUnits":{"a":3}})", "s.json: key 'adUnits.a' must be a text"},
         {R"({"device":"windows"})", "s.json: key 'device' must be one of"},
         {R"({"frameRate":0})", "s.json: key 'frameRate' must be a number above 0"},
+        // Numbers the JSON reader cannot hold, and integers beyond an int.
+        {R"({"frameRate":1e400})", "s.json: not valid JSON"},
+        {R"({"screenWidth":4294967297})", "s.json: key 'screenWidth' must be an integer"},
+        {R"({"screenHeight":-99999999999})", "s.json: key 'screenHeight' must be an integer"},
     };
     for (auto& c : cases) {
         std::string err;
