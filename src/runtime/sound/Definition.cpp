@@ -136,6 +136,8 @@ std::string parseDefinition(std::string_view text, std::string_view source, Defi
         root = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         return std::string(source) + ": (file): not valid JSON at byte " + std::to_string(e.byte);
+    } catch (const json::exception& e) {  // a number too large to hold
+        return std::string(source) + ": (file): not valid JSON (" + e.what() + ")";
     }
     if (!root.is_object()) return std::string(source) + ": (file): expected a JSON object, got " + shown(root);
 

@@ -287,6 +287,11 @@ TEST_F(SoundTest, NoteNamesTempoAndRenderingAreExact) {
     EXPECT_GT(peak, 0.9f);
 }
 
+TEST(SoundDefinition, NumberTooLargeForJsonIsAnError) {
+    snd::Definition def;
+    EXPECT_EQ(snd::parseDefinition(R"({"notes":[{"freq":1e400,"duration":10}]})", "big.json", def).rfind("big.json: ", 0), 0u);
+}
+
 TEST_F(SoundTest, SilentSinkWithTheDummyDriverStillCompletes) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_FALSE(snd::init(true));
