@@ -550,3 +550,30 @@ TEST(RaterStandIn, InAppReviewShowsAThankYouCardForAMoment) {
     EXPECT_FALSE(h.find("raterReview"));
     EXPECT_EQ(codes, std::vector<std::string>{Rater::REVIEW_COMPLETED});
 }
+
+TEST(RaterStandIn, ItsDialogShowsWhileTheThankYouCardIsUp) {
+    rt::testing::HarnessOptions o;
+    o.settings.device = "android";  // Google Play: two in-app reviews, then the rater's dialog
+    o.loadAssets = false;
+    o.boot = [](rt::Stage&) { shell::registerRatingClasses(); };
+    rt::testing::Harness h(std::move(o));
+    ASSERT_TRUE(h.ok()) << h.error();
+    RateBoxExample box;
+    auto r = rt::ext::registry().get<rt::ext::DesktopRater>(Rater::NAME);
+    ASSERT_TRUE(r);
+    r->setDisplayHost(h.stage().weakSelf<rt::Container>());
+
+    box.showRatingDialog();
+    box.showRatingDialog();
+    ASSERT_TRUE(h.find("raterReview"));
+    box.showRatingDialog();  // the limit is reached: the rater's own dialog takes the card's place
+    EXPECT_FALSE(h.find("raterReview"));
+    ASSERT_TRUE(h.find("raterDialog"));
+    h.advance(2000);  // the review's end leaves the dialog up
+    EXPECT_TRUE(h.find("raterDialog"));
+    box.showRatingDialog();  // one dialog at a time
+    ASSERT_TRUE(h.tap("raterDialog.rate_btn"));
+    h.tick(2);
+    EXPECT_FALSE(h.find("raterDialog"));
+    EXPECT_TRUE(box.didRateCurrentVersion());
+}

@@ -178,7 +178,8 @@ void DesktopRater::showRatingDialog() {
         logRater("no stage to show the rating dialog on");
         return;
     }
-    if (card_.lock()) return;  // one dialog at a time
+    // One dialog at a time; the review's thank-you card gives way to it.
+    if (auto c = card_.lock(); c && c->name() == "raterDialog") return;
     closeCard();
 
     // A veil over the whole stage that takes every press, and a cream card in the middle.
