@@ -57,6 +57,8 @@ void appendCairoPath(cairo_t* cr, const std::vector<PathCommand>& path) {
             case PathCommand::Op::Move: cairo_move_to(cr, c.x, c.y); break;
             case PathCommand::Op::Line: cairo_line_to(cr, c.x, c.y); break;
             case PathCommand::Op::Quad: {
+                // The curve starts at the pen, which a close has moved back to its subpath's start.
+                if (cairo_has_current_point(cr)) cairo_get_current_point(cr, &cx, &cy);
                 double c1x = cx + 2.0 / 3.0 * (c.x1 - cx), c1y = cy + 2.0 / 3.0 * (c.y1 - cy);
                 double c2x = c.x + 2.0 / 3.0 * (c.x1 - c.x), c2y = c.y + 2.0 / 3.0 * (c.y1 - c.y);
                 cairo_curve_to(cr, c1x, c1y, c2x, c2y, c.x, c.y);

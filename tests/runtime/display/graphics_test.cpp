@@ -38,3 +38,29 @@ TEST(Graphics, SvgPathDataAndErrors) {
         EXPECT_NE(err.find("at offset"), std::string::npos) << err;
     }
 }
+
+namespace {
+ShapeItem filledPath(const std::string& d) {
+    ShapeItem s;
+    s.kind = ShapeItem::Kind::Path;
+    s.fill = Paint::solid(0);
+    std::string err;
+    EXPECT_TRUE(parseSvgPath(d, s.path, &err)) << d << ": " << err;
+    return s;
+}
+int differences(const std::string& a, const std::string& b) {
+    Graphics ga, gb;
+    ga.add(filledPath(a));
+    gb.add(filledPath(b));
+    int n = 0;
+    for (int y = -100; y <= 200; y += 4)
+        for (int x = -100; x <= 300; x += 4) n += ga.containsPoint(x, y) != gb.containsPoint(x, y);
+    return n;
+}
+}  // namespace
+
+TEST(Graphics, CurveAfterCloseStartsAtTheSubpathStart) {
+    // After "z" the pen is back at the start of its subpath; a quadratic curve drawn from there must
+    // hit like the same curve after an explicit move to that point.
+    EXPECT_EQ(differences("M0 0 H100 V100 Z Q 250 50 0 150 Z", "M0 0 H100 V100 Z M0 0 Q 250 50 0 150 Z"), 0);
+}
