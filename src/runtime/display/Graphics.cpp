@@ -352,6 +352,14 @@ bool parseSvgPath(const std::string& data, std::vector<PathCommand>& out, std::s
                 break;
             default: return fail(std::string("unknown path command '") + cmd + "'");
         }
+        // Relative steps can add up past the range of a double.
+        if (!out.empty()) {
+            const auto& last = out.back();
+            if (!std::isfinite(last.x) || !std::isfinite(last.y) || !std::isfinite(last.x1) ||
+                !std::isfinite(last.y1) || !std::isfinite(last.x2) || !std::isfinite(last.y2) ||
+                !std::isfinite(lcx) || !std::isfinite(lcy))
+                return fail("coordinates out of range");
+        }
         prev = up == 'Z' ? 0 : cmd;
     }
     return true;

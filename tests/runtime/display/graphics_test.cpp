@@ -64,3 +64,43 @@ TEST(Graphics, CurveAfterCloseStartsAtTheSubpathStart) {
     // hit like the same curve after an explicit move to that point.
     EXPECT_EQ(differences("M0 0 H100 V100 Z Q 250 50 0 150 Z", "M0 0 H100 V100 Z M0 0 Q 250 50 0 150 Z"), 0);
 }
+
+TEST(Graphics, HostileSvgPathDataNeverCrashes) {
+    // A fixed, seeded stream of path data: the grammar's commands and numbers, huge and odd
+    // numbers, and bytes that do not belong.
+    const char* tokens[] = {"M", "m", "L", "l", "H", "h", "V", "v", "C", "c", "S", "s", "Q", "q", "T", "t",
+                            "A", "a", "Z", "z", " ", ",", "1", "-2.5", "3e1", ".5", "+4", "1e308", "-9e307",
+                            "e", "#", "\xff", "nan", "inf", "0x10", "1.2.3", "--1", "\t"};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    // Relative steps that together leave the range of a double.
+    for (const char* d : {"m 1e308 0 l 1e308 0", "M 0 -1e308 v -1e308", "M0 0 c 0 0 0 0 1e308 1e308 s 1e308 1e308 1e308 1e308"}) {
+        std::vector<PathCommand> out;
+        std::string err;
+        EXPECT_FALSE(parseSvgPath(d, out, &err)) << d;
+    }
+    int parsed = 0;
+    for (int n = 0; n < 5000; ++n) {
+        std::string d = n % 2 ? "M 1 2 " : "";
+        for (uint32_t i = 0, len = next() % 24; i < len; ++i) {
+            d += tokens[(next() >> 8) % std::size(tokens)];
+            d += ' ';
+        }
+        std::vector<PathCommand> out;
+        std::string err;
+        if (parseSvgPath(d, out, &err)) {
+            ++parsed;
+            for (auto& c : out) ASSERT_TRUE(std::isfinite(c.x) && std::isfinite(c.y)) << d;
+            ShapeItem s;
+            s.kind = ShapeItem::Kind::Path;
+            s.path = out;
+            s.fill = Paint::solid(0);
+            Graphics g;
+            g.add(s);
+            (void)g.containsPoint(1, 1);
+        } else {
+            EXPECT_NE(err.find("at offset"), std::string::npos) << d;
+        }
+    }
+    EXPECT_GT(parsed, 0);
+}
