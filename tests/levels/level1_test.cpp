@@ -262,3 +262,32 @@ TEST(Level1, AGlideEndingDuringAnotherDragLeavesThatDragAlone) {
     EXPECT_EQ(scene(s).count, 1);
     EXPECT_TRUE(scene(s).frv[8]);
 }
+
+TEST(Level1, ALandingDuringAnotherDragLeavesThatDragAlone) {
+    SceneHost s("level1");
+    s.randomValue = 0;
+    startPlay(s);
+    // Piece 1 is accepted; during its 0.5 s fall into the box the player goes to room 2 and takes piece 8.
+    auto c = s.centre("item1");
+    s.h->move(c.x, c.y);
+    s.h->press(c.x, c.y);
+    s.h->move(321, 690);
+    s.h->release(321, 690);
+    s.tapAt("bgg");
+    s.h->tick();
+    auto from = s.centre("item8");
+    s.h->move(from.x, from.y);
+    s.h->press(from.x, from.y);
+    s.h->move(from.x + 30, from.y + 10);
+    s.h->advance(600);  // piece 1 lands while piece 8 is held
+    EXPECT_EQ(scene(s).count, 1);
+    EXPECT_EQ(s.at("box.v1")->alpha(), 1);
+    EXPECT_FALSE(s.at("item8")->mouseEnabled());
+    s.h->advance(5000);
+    EXPECT_TRUE(s.at("item9")->filters.empty());
+    s.h->move(321, 690);
+    s.h->release(321, 690);
+    s.h->advance(600);
+    EXPECT_EQ(scene(s).count, 2);
+    EXPECT_TRUE(scene(s).frv[8]);
+}

@@ -230,10 +230,15 @@ void level1::onAccept(const std::shared_ptr<rt::Clip>& item) {
 void level1::onLanded(const std::shared_ptr<rt::Clip>& item, int piece) {
     playSound("give");
     ++count;
-    cancelHints();
-    scheduleHint(4000);
+    // A piece of the other room may be held by now (the room changed during the fall): its own
+    // landing or return re-arms the room and schedules the hint.
+    bool holding = drag.holding();
+    if (!holding) {
+        cancelHints();
+        scheduleHint(4000);
+    }
     item->setVisible(false);
-    armRoom();
+    if (!holding) armRoom();
     if (auto v = std::dynamic_pointer_cast<rt::Node>(find("box.v" + std::to_string(piece)))) v->setAlpha(1);
     if (count == 16) complete();
 }
