@@ -13,12 +13,16 @@
 
 // First form of the advert manager: supported or not by its extension stand-in; an interstitial is
 // a loading card for 3 s of frame ticks, then an advert card with a close button (with fill) or
-// "FAILED_LOAD" (without). No banner unit is configured, so banner requests only log.
+// "FAILED_LOAD" (without, or within 7 s of an activation). No banner unit is configured, so banner
+// requests only log.
 namespace adverts {
 
 namespace {
 
 void trace(const std::string& line) { rt::log::trace("[AdMob] " + line); }
+
+// An interstitial shows only when more than this has passed since the last activation.
+constexpr double kAfterActivationMs = 7000;
 
 bool profileDefault() { return rt::device::platform() != rt::device::Platform::Linux; }
 
@@ -73,11 +77,15 @@ AdMobAsV3::AdMobAsV3(rt::Stage* stage, std::string, std::string androidInterstit
     interstitialId_ = ios ? iosInterstitialId : androidInterstitialId;
     if (!supported_) return;
 
+    lastActivationMs_ = rt::now();
     auto life = lifeToken();
     auto& app = rt::Application::instance();
     deactivateConn_ = app.on(rt::Application::DEACTIVATE, [this](rt::Event&) { deactivated_ = true; }, 0, false, life);
     exitConn_ = app.on(rt::Application::EXITING, [this](rt::Event&) { deactivated_ = true; }, 0, false, life);
-    activateConn_ = app.on(rt::Application::ACTIVATE, [this](rt::Event&) { deactivated_ = false; }, 0, false, life);
+    activateConn_ = app.on(rt::Application::ACTIVATE, [this](rt::Event&) {
+        deactivated_ = false;
+        lastActivationMs_ = rt::now();
+    }, 0, false, life);
 
     // The ad network starts once consent is settled.
     try {
@@ -140,7 +148,8 @@ void AdMobAsV3::showInterstitialAd(bool) {
         if (--ticksLeft_ > 0) return;
         tickConn_.disconnect();
         auto ext = rt::ext::registry().get<AdMobStandIn>(AdMobStandIn::NAME);
-        if (ext && ext->fill()) {
+        // No advert within 7 s of an activation: the player has just come back.
+        if (ext && ext->fill() && rt::now() - lastActivationMs_ > kAfterActivationMs) {
             showAdvertCard();
         } else {
             closeCover();

@@ -65,6 +65,8 @@ private:
     std::weak_ptr<rt::Container> cover_;
     rt::Connection consentConn_, activateConn_, deactivateConn_, exitConn_, tickConn_;
     int ticksLeft_ = 0;
+    // Virtual time of the last activation (the manager's creation until the first one).
+    double lastActivationMs_ = 0;
 };
 
 }  // namespace adverts

@@ -373,6 +373,28 @@ TEST_F(Shell, PlayWithAndWithoutAdverts) {
     EXPECT_EQ(frame(), 5);
 }
 
+TEST_F(Shell, NoInterstitialWithinSevenSecondsOfAnActivation) {
+    // Back from the background, the resume form tapped away, Play pressed after `waitMs`: the advert
+    // is judged 3 s later, so it shows only when more than 7 s have passed since the activation.
+    struct Case { double waitMs; bool advert; };
+    for (const Case c : {Case{0, false}, Case{3900, false}, Case{4100, true}}) {
+        start("android");
+        toMenu();
+        h->advance(10100);  // past the 10 s of the menu's in-app review request
+        h->deactivate();
+        h->activate();
+        ASSERT_TRUE(m()->leaveui->resumeOn);
+        rt::Rect ok = m()->leaveui->resume_ui()->child<rt::Node>("leaveui_yes")->getBounds(nullptr);
+        h->tap(ok.x + ok.width / 2, ok.y + ok.height / 2);
+        ASSERT_FALSE(m()->leaveui->resumeOn);
+        h->advance(c.waitMs);
+        ASSERT_TRUE(h->tap("main.play_btn"));
+        h->advance(3100);
+        EXPECT_EQ(static_cast<bool>(h->find("admobAdvert")), c.advert) << c.waitMs;
+        EXPECT_EQ(frame(), c.advert ? 2 : 5) << c.waitMs;
+    }
+}
+
 TEST_F(Shell, CrossPromotionClickSilencesUntilTheNextActivation) {
     using com::lumosnest::LumosNest;
     start();
