@@ -29,6 +29,8 @@ constexpr long long kCacheMaxPixels = 2048LL * 2048;
 constexpr long long kCacheBudget = 24LL * 1024 * 1024;
 // Cache entries not drawn in this many draws are dropped.
 constexpr uint64_t kCacheKeepDraws = 4;
+// The stage's bottom layer is kept for outputs up to this many pixels.
+constexpr long long kLayerMaxPixels = 3840LL * 2160;
 
 cairo_matrix_t toCairo(const Matrix& m) {
     cairo_matrix_t cm;
@@ -323,6 +325,35 @@ void collectMasks(const Node& n, std::unordered_set<const Node*>& out, int depth
     if (auto* c = dynamic_cast<const Container*>(&n))
         for (const auto& ch : c->children()) collectMasks(*ch, out, depth + 1);
 }
+
+// True when `n` or a node below it masks another node (and so is not drawn where it stands).
+bool holdsMask(const Node& n, const std::unordered_set<const Node*>& masks, int depth) {
+    if (depth > kMaxDepth || masks.count(&n)) return true;
+    if (auto* c = dynamic_cast<const Container*>(&n))
+        for (const auto& ch : c->children())
+            if (ch && holdsMask(*ch, masks, depth + 1)) return true;
+    return false;
+}
+
+// Clears the whole target to an opaque colour (0xRRGGBB).
+void clearTo(cairo_t* cr, uint32_t bg) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+// Copies a picture onto the target with its top-left corner at device pixel (x, y).
+void paintPicture(cairo_t* cr, cairo_surface_t* pic, double x, double y, int w, int h) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, pic, x, y);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
 }  // namespace
 
 struct Renderer::Ctx {
@@ -377,13 +408,111 @@ cairo_surface_t* Renderer::scratch(int index, int w, int h, bool alphaOnlySurfac
 void Renderer::drawStage(cairo_t* cr, const Stage& stage, int outputWidth, int outputHeight) {
     if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
     uint32_t bg = stageBackground(stage);
+    if (drawStageLayered(cr, stage, outputWidth, outputHeight, bg)) return;
+    clearTo(cr, bg);
+    draw(cr, stage, exactFit(outputWidth, outputHeight));
+}
+
+Renderer::Layer::~Layer() {
+    if (surface) cairo_surface_destroy(surface);
+}
+
+void Renderer::dropLayer() {
+    if (layer_.surface) cairo_surface_destroy(layer_.surface);
+    layer_.surface = nullptr;
+    layer_.children.clear();
+}
+
+// The background and the leading children that stayed the same are one picture, copied in a
+// single pass; the children above it are drawn as usual. Pixels come out as drawing it all would.
+bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, uint32_t background) {
+    Matrix fit = exactFit(w, h);
+    bool plainStage = stage.visible() && stage.alpha() >= 1 && stage.colorTransform.isIdentity() &&
+                      stage.filters.empty() && !stage.mask;
+    // Only a target whose drawable area is exactly the output: the layer covers all of it.
+    Rect clip = deviceClip(cr);
+    if (!cacheOn_ || !plainStage || w <= 0 || h <= 0 || static_cast<long long>(w) * h > kLayerMaxPixels ||
+        !finiteMatrix(fit) || !fit.invertible() || clip.x != 0 || clip.y != 0 || clip.width != w ||
+        clip.height != h) {
+        dropLayer();
+        lastChildren_.clear();
+        return false;
+    }
+    std::unordered_set<const Node*> masks;
+    collectMasks(stage, masks, 0);
+    Digest hd;
+    hd.add(static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
+    hd.add(static_cast<uint64_t>(background));
+    for (double v : {fit.a, fit.b, fit.c, fit.d, fit.tx, fit.ty}) hd.add(v);
+    hd.add(stage.graphics);
+    std::vector<uint64_t> sigs;
+    for (const auto& ch : stage.children()) {
+        if (!ch || holdsMask(*ch, masks, 0)) break;
+        Digest d;
+        if (!digestSubtree(*ch, d, false, 1)) break;
+        sigs.push_back(d.h);
+    }
+    // Children the same as in the last draw, counted from the bottom.
+    size_t stable = 0;
+    if (hd.h == lastHead_)
+        while (stable < sigs.size() && stable < lastChildren_.size() && sigs[stable] == lastChildren_[stable]) ++stable;
+    lastHead_ = hd.h;
+    lastChildren_ = sigs;
+
+    bool layerOk = layer_.surface && layer_.head == hd.h && layer_.children.size() <= sigs.size() &&
+                   std::equal(layer_.children.begin(), layer_.children.end(), sigs.begin()) &&
+                   cairo_image_surface_get_width(layer_.surface) == w && cairo_image_surface_get_height(layer_.surface) == h;
+    bool rebuild = !layerOk || stable > layer_.children.size();
+    if (rebuild && stable == 0) {
+        dropLayer();
+        return false;
+    }
+
+    stats_ = {};
+    Ctx cx;
+    cx.stageToDevice = fit;
+    cx.scaleX = std::hypot(fit.a, fit.b);
+    cx.scaleY = std::hypot(fit.c, fit.d);
+    cx.masks = std::move(masks);
+    ++drawCount_;
+    ++cx.depth;  // the stage itself, as drawNode counts it
+    ColorTransform ct = ColorTransform{}.concat(alphaTransform(stage.alpha())).concat(stage.colorTransform);
+    const auto& children = stage.children();
+    if (rebuild) {
+        if (!layerOk) dropLayer();
+        if (!layer_.surface) {
+            layer_.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            if (cairo_surface_status(layer_.surface) != CAIRO_STATUS_SUCCESS) {
+                dropLayer();
+                --drawCount_;
+                return false;
+            }
+        }
+        cairo_t* lc = cairo_create(layer_.surface);
+        clearTo(lc, background);
+        cairo_set_operator(lc, CAIRO_OPERATOR_OVER);
+        drawGraphicsCached(lc, stage, stage.graphics, fit, ct);
+        for (size_t i = 0; i < stable; ++i) drawNode(cx, lc, *children[i], fit, ct, false, nullptr);
+        cairo_destroy(lc);
+        cairo_surface_flush(layer_.surface);
+        layer_.head = hd.h;
+        layer_.children.assign(sigs.begin(), sigs.begin() + static_cast<std::ptrdiff_t>(stable));
+    } else {
+        ++stats_.cacheHits;
+    }
+    ++stats_.nodesDrawn;
+    stats_.layerNodes = static_cast<int>(layer_.children.size());
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0);
+    cairo_set_source_surface(cr, layer_.surface, 0, 0);
     cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (size_t i = layer_.children.size(); i < children.size(); ++i)
+        if (children[i]) drawNode(cx, cr, *children[i], fit, ct, false, nullptr);
     cairo_restore(cr);
-    draw(cr, stage, exactFit(outputWidth, outputHeight));
+    sweepCache();
+    return true;
 }
 
 void Renderer::draw(cairo_t* cr, const Node& root, const Matrix& rootToDevice) {
@@ -419,6 +548,9 @@ void Renderer::setShapeCache(bool on) {
     if (!on) {
         cache_.clear();
         filterCache_.clear();
+        textCache_.clear();
+        dropLayer();
+        lastChildren_.clear();
         cachedPixels_ = 0;
     }
 }
@@ -436,6 +568,7 @@ void Renderer::sweepCache() {
     };
     sweep(cache_);
     sweep(filterCache_);
+    sweep(textCache_);
 }
 
 void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics& g, const Matrix& m,
@@ -542,6 +675,7 @@ void Renderer::drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m,
     if (!bmp && !tf) return;
     if (bmp && !bmp->bitmapData) return;
     if (tf && !tf->layout().pango()) return;
+    if (tf && drawTextCached(cr, *tf, m, ct)) return;
 
     if (alphaOnly(ct) && (bmp || ct.alphaMultiplier >= 1)) {
         if (bmp) paintBitmap(cr, *bmp, m, std::min(1.0, ct.alphaMultiplier), false);
@@ -568,6 +702,85 @@ void Renderer::drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m,
     cairo_set_source_surface(cr, s, box.x, box.y);
     cairo_paint(cr);
     cairo_restore(cr);
+}
+
+bool Renderer::drawTextCached(cairo_t* cr, const TextField& tf, const Matrix& m, const ColorTransform& ct) {
+    if (!cacheOn_) return false;
+    // The whole-pixel part of the translation moves the picture; the rest is drawn into it.
+    double ix = std::floor(m.tx), iy = std::floor(m.ty);
+    if (!(std::abs(ix) < 1e6) || !(std::abs(iy) < 1e6)) return false;
+    Matrix linear = m;
+    linear.tx -= ix;
+    linear.ty -= iy;
+    TextKey key;
+    key.layout = &tf.layout();
+    key.text = tf.text();
+    key.html = tf.htmlText();
+    key.autoSize = tf.autoSize;
+    key.language = tf.language;
+    for (const auto& r : tf.runs()) key.runs.push_back({{r.begin, r.end}, r.format});
+    key.format = tf.defaultTextFormat();
+    key.boxW = tf.boxWidth();
+    key.boxH = tf.boxHeight();
+    key.multiline = tf.multiline;
+    key.wordWrap = tf.wordWrap;
+    key.embedFonts = tf.embedFonts;
+
+    TextEntry& e = textCache_[&tf];
+    e.lastUsed = drawCount_;
+    auto token = tf.lifeToken();
+    bool sameOwner = !e.owner.owner_before(token) && !token.owner_before(e.owner) && !e.owner.expired();
+    bool same = sameOwner && sameMatrix(e.linear, linear) && e.ct == ct && e.key == key;
+    if (!same) {
+        if (e.surface) {
+            cairo_surface_destroy(e.surface);
+            e.surface = nullptr;
+            cachedPixels_ -= static_cast<long long>(e.w) * e.h;
+            e.w = e.h = 0;
+        }
+        e.owner = token;
+        e.linear = linear;
+        e.ct = ct;
+        e.key = std::move(key);
+        return false;  // drawn directly; cached at the second unchanged draw
+    }
+    if (!e.surface) {
+        Rect b = linear.apply(tf.contentBounds());
+        if (b.isEmpty() || !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.right()) ||
+            !std::isfinite(b.bottom()))
+            return false;
+        double l = std::floor(b.x) - 1, t = std::floor(b.y) - 1;
+        double w = std::ceil(b.right()) + 1 - l, h = std::ceil(b.bottom()) + 1 - t;
+        if (w * h > kCacheMaxPixels || w > 8192 || h > 8192 || std::abs(l) > 1e7 || std::abs(t) > 1e7 ||
+            cachedPixels_ + w * h > kCacheBudget)
+            return false;
+        int iw = static_cast<int>(w), ih = static_cast<int>(h);
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih);
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            return false;
+        }
+        cairo_t* c2 = cairo_create(s);
+        paintText(c2, tf, Matrix::translate(-l, -t) * linear);
+        cairo_destroy(c2);
+        cairo_surface_flush(s);
+        // As drawn directly: plain text as it is, any other colour transform per pixel.
+        if (!(alphaOnly(ct) && ct.alphaMultiplier >= 1)) {
+            applyColorTransform({cairo_image_surface_get_data(s), iw, ih, cairo_image_surface_get_stride(s)}, ct);
+            cairo_surface_mark_dirty(s);
+        }
+        e.surface = s;
+        e.ox = static_cast<int>(l);
+        e.oy = static_cast<int>(t);
+        e.w = iw;
+        e.h = ih;
+        cachedPixels_ += static_cast<long long>(iw) * ih;
+    } else {
+        ++stats_.cacheHits;
+        ++stats_.textHits;
+    }
+    paintPicture(cr, e.surface, ix + e.ox, iy + e.oy, e.w, e.h);
+    return true;
 }
 
 void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const Matrix& m,

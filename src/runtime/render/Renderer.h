@@ -6,6 +6,10 @@
 // transform (both concatenated down the tree), glow and drop-shadow filters (blurred offscreen
 // copies of the node's alpha) and masks. A Container draws its own graphics first, then its
 // children in depth order.
+//
+// Unchanged content is copied from pictures kept between draws (see setShapeCache): vector
+// shapes, text fields, filtered vector subtrees, and the stage's bottom layer (the background and
+// the leading run of its children that stayed the same).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +18,7 @@
 
 #include "runtime/display/Geometry.h"
 #include "runtime/display/Graphics.h"
+#include "runtime/display/TextField.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -21,6 +26,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace rt {
 class Node;
 class Stage;
+class TextField;
 }  // namespace rt
 
 namespace rt::render {
@@ -50,7 +56,9 @@ public:
     struct Stats {
         int nodesDrawn = 0;
         int offscreens = 0;  // filtered or masked nodes drawn through an offscreen surface
-        int cacheHits = 0;   // vector content copied from the shape cache
+        int cacheHits = 0;   // pictures copied from the caches (shapes, texts, filtered subtrees, layer)
+        int textHits = 0;    // text fields copied from their cached pictures
+        int layerNodes = 0;  // stage children copied with the cached bottom layer instead of drawn
     };
     const Stats& stats() const { return stats_; }
 
@@ -59,8 +67,11 @@ public:
     // On by default; entries not drawn for a few draws are dropped.
     void setShapeCache(bool on);
     bool shapeCache() const { return cacheOn_; }
-    // Filtered pure-vector subtrees that stay unchanged are kept after their filters the same way.
-    size_t cachedShapes() const { return cache_.size() + filterCache_.size(); }
+    // Filtered pure-vector subtrees that stay unchanged are kept after their filters the same way,
+    // and so are text fields (text, formats, box, settings, colour transform and placement).
+    // drawStage keeps the stage's background and its leading run of unchanged pure-vector children
+    // as one bottom-layer picture, made once that run was the same for two draws in a row.
+    size_t cachedShapes() const { return cache_.size() + filterCache_.size() + textCache_.size(); }
 
 private:
     struct Ctx;
@@ -70,6 +81,9 @@ private:
     void drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const Matrix& m,
                        const ColorTransform& outerCt);
     void drawMaskShape(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m, int depth);
+    void beginDraw(Ctx& cx, const Node& root, const Matrix& rootToDevice);
+    bool drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, uint32_t background);
+    bool drawTextCached(cairo_t* cr, const TextField& tf, const Matrix& m, const ColorTransform& ct);
 
     // Scratch image surfaces kept between frames (filters, masks), reused when big enough.
     cairo_surface_t* scratch(int index, int w, int h, bool alphaOnly);
@@ -93,7 +107,32 @@ private:
         CacheEntry& operator=(const CacheEntry&) = delete;
         ~CacheEntry();
     };
+    // What a text field's picture is made from (besides placement and colour transform).
+    struct TextKey {
+        const void* layout = nullptr;
+        std::string text, html, autoSize, language;
+        std::vector<std::pair<std::pair<int, int>, TextFormat>> runs;
+        TextFormat format;
+        double boxW = 0, boxH = 0;
+        bool multiline = false, wordWrap = false, embedFonts = false;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextEntry : CacheEntry {
+        TextKey key;
+    };
     std::unordered_map<const Graphics*, CacheEntry> cache_;
+    std::unordered_map<const Node*, TextEntry> textCache_;
+    // The stage's bottom layer: background, stage graphics and the first `count` children.
+    struct Layer {
+        cairo_surface_t* surface = nullptr;
+        uint64_t head = 0;               // output size, matrix, background, stage graphics
+        std::vector<uint64_t> children;  // digests of the children inside it
+        ~Layer();
+    };
+    Layer layer_;
+    uint64_t lastHead_ = 0;
+    std::vector<uint64_t> lastChildren_;  // digests of the leading pure-vector children, last draw
+    void dropLayer();
     std::unordered_map<const Node*, CacheEntry> filterCache_;
     bool cacheOn_ = true;
     uint64_t drawCount_ = 0;

@@ -392,8 +392,26 @@ TEST_F(RenderTest, CachedDrawingFollowsEveryChange) {
     auto glowing = rect(0, 0, 120, 80, 0x6BCB77);
     glowing->setPosition(400, 200);
     glowing->filters = {Filter::glow(0x3D3A4B, 1, 10, 10, 2)};
+    // Bottom children that stay the same are drawn from the stage's cached bottom layer.
+    auto scenery = std::make_shared<Container>();
+    auto hill = rect(0, 0, 300, 120, 0x3E9B55);
+    hill->setRotation(5);
+    scenery->addChild(hill);
+    scenery->setPosition(600.5, 250);
+    auto caption = std::make_shared<TextField>();
+    caption->setBox(260, 70);
+    TextFormat tfmt;
+    tfmt.size = 30;
+    tfmt.bold = true;
+    tfmt.color = 0x2E2B3F;
+    caption->setDefaultTextFormat(tfmt);
+    caption->setText("WASH DAY");
+    caption->setPosition(120.25, 260.5);
+    stage->addChild(scenery);
     stage->addChild(s);
+    stage->addChild(caption);
     stage->addChild(glowing);
+    const bool hasText = caption->layout().pango() != nullptr;
 
     struct Change {
         const char* name;
@@ -416,6 +434,29 @@ TEST_F(RenderTest, CachedDrawingFollowsEveryChange) {
             drawWith(render::defaultRenderer(), *stage);
             std::static_pointer_cast<Shape>(box->getChildAt(0))->setX(20);
         }},
+        {"text", [&] { caption->setText("SOCKS"); }},
+        {"text format of a range", [&] { TextFormat f; f.color = 0xFF6B6B; caption->setTextFormat(f, 1, 3); }},
+        {"default format", [&] { TextFormat f = tfmt; f.italic = true; caption->setDefaultTextFormat(f); caption->setText("SOCKS"); }},
+        {"html text", [&] { caption->setHtmlText("<font color=\"#3FA7D6\">WET</font> <b>SHIRT</b>"); }},
+        {"text box", [&] { caption->setBox(90, 70); }},
+        {"word wrap", [&] { caption->wordWrap = true; caption->multiline = true; }},
+        {"text colour transform", [&] { caption->colorTransform = ColorTransform::tint(0xFFD23F, 0.6); }},
+        {"text alpha", [&] { caption->colorTransform = {}; caption->setAlpha(0.4); }},
+        {"text scale", [&] { caption->setAlpha(1); caption->setScale(1.3); }},
+        {"text sub-pixel move", [&] { caption->setX(caption->x() + 0.4); }},
+        {"text whole-pixel move", [&] { caption->setY(caption->y() + 7); }},
+        {"layer child inside a container", [&] { hill->setRotation(-8); }},
+        {"layer container moves a sub-pixel", [&] { scenery->setY(scenery->y() + 0.5); }},
+        {"layer child colour transform", [&] { hill->colorTransform = ColorTransform::tint(0xB392F0, 0.5); }},
+        {"layer child hidden", [&] { scenery->setVisible(false); }},
+        {"layer child shown", [&] { scenery->setVisible(true); }},
+        {"layer order", [&] { stage->setChildIndex(s.get(), 0); }},
+        {"layer child removed", [&] { stage->removeChild(scenery.get()); }},
+        {"new bottom child", [&] { stage->addChildAt(rect(500, 500, 200, 100, 0xA0684A), 0); }},
+        {"layer child becomes a mask", [&] { glowing->mask = s; }},
+        {"mask dropped", [&] { glowing->mask = nullptr; }},
+        {"stage graphics", [&] { stage->graphics.beginFill(0xFFF4E0); stage->graphics.drawCircle(900, 500, 120); }},
+        {"stage background", [&] { stage->backgroundColor = 0x8FD3F4; }},
     };
     render::Renderer cached, plain;
     plain.setShapeCache(false);
@@ -427,6 +468,10 @@ TEST_F(RenderTest, CachedDrawingFollowsEveryChange) {
             EXPECT_LE(maxDiff(got, drawWith(plain, *stage)), 2) << "draw " << i;
         }
         EXPECT_GT(cached.stats().cacheHits, 0);
+        if (hasText) {
+            EXPECT_EQ(cached.stats().textHits, 1);
+        }
+        EXPECT_GT(cached.stats().layerNodes, 0);
     }
 }
 
