@@ -115,6 +115,32 @@ TEST(Html, ColourAndSizeReachTheLayout) {
     EXPECT_DOUBLE_EQ(big->getCharBoundaries(1)->width, plain->getCharBoundaries(1)->width);
 }
 
+TEST(Html, HostileMarkupKeepsRunsInsideTheText) {
+    // A fixed, seeded mix of tags, broken tags, entities, bad UTF-8 and half surrogate pairs.
+    const char* pieces[] = {"<b>", "</b>", "<font size=\"", "\" color='#fff'>", "</font>", "&amp;", "&#x", "&#",
+                            ";", "<p align=center>", "</p>", "<br/>", "<", ">", "a", "\xF0\x9F\x98", "\x80", "\xC3\xA9",
+                            "<!--", "-->", "<a href=x>", "</a>", "=", "\"", " ", "&#xD800;", "&#1114112;"};
+    uint32_t seed = 99;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int n = 0; n < 1500; ++n) {
+        std::string html;
+        for (uint32_t i = 0, len = next() % 20; i < len; ++i) html += pieces[(next() >> 8) % std::size(pieces)];
+        auto r = parseHtml(rt::text::sanitizeUtf8(html));  // as a text field passes it on
+        int len = rt::text::utf16Length(r.text);
+        for (auto& run : r.runs) {
+            ASSERT_LE(0, run.begin) << html;
+            ASSERT_LT(run.begin, run.end) << html;
+            ASSERT_LE(run.end, len) << html;
+        }
+        rt::TextField f;
+        f.setBox(200, 50);
+        f.setHtmlText(html);
+        (void)f.numLines();
+        (void)f.getCharBoundaries(len > 0 ? len - 1 : 0);
+        (void)f.htmlText();
+    }
+}
+
 TEST(Utf16, IndexConversions) {
     // "a", "é" (2 bytes), "日" (3 bytes), "😀" (4 bytes, a surrogate pair), "b"
     const std::string s = "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80" "b";
