@@ -102,13 +102,18 @@ std::shared_ptr<rt::Stage> buildScene() {
 
 // range(2): 1 = shape cache on (the default; static art is copied from cached pictures), 0 = every
 // shape rasterised every frame (what a frame costs when everything moves).
+// range(3): 1 = the background shape moves a pixel each frame, so no stage child sits in the
+// unchanged bottom layer and every other picture is copied on its own.
 void drawScene(benchmark::State& state) {
     rt::scheduler().reset();
     rt::render::defaultRenderer().setShapeCache(state.range(2) != 0);
     auto stage = buildScene();
     rt::render::Frame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     frame.render(*stage);  // warm the scratch surfaces and font caches
+    const bool moveBackground = state.range(3) != 0;
+    auto background = stage->getChildAt(0);
     for (auto _ : state) {
+        if (moveBackground) background->setX(background->x() == 0 ? -1 : 0);
         frame.render(*stage);
         benchmark::DoNotOptimize(frame.pixels());
     }
@@ -119,15 +124,18 @@ void drawScene(benchmark::State& state) {
         if (auto tf = std::dynamic_pointer_cast<rt::TextField>(c); tf && tf->layout().pango()) ++texts;
     state.counters["textsDrawn"] = texts;
     state.counters["cacheHits"] = rt::render::defaultRenderer().stats().cacheHits;
+    state.counters["layerNodes"] = rt::render::defaultRenderer().stats().layerNodes;
 }
 
 }  // namespace
 
 BENCHMARK(drawScene)
-    ->ArgNames({"w", "h", "cache"})
-    ->Args({1280, 768, 1})
-    ->Args({2560, 1536, 1})
-    ->Args({1280, 768, 0})
-    ->Args({2560, 1536, 0})
+    ->ArgNames({"w", "h", "cache", "moving"})
+    ->Args({1280, 768, 1, 0})
+    ->Args({2560, 1536, 1, 0})
+    ->Args({1280, 768, 1, 1})
+    ->Args({2560, 1536, 1, 1})
+    ->Args({1280, 768, 0, 0})
+    ->Args({2560, 1536, 0, 0})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();
