@@ -243,7 +243,8 @@ void LocalizationEngine::writeInArea(const std::shared_ptr<rt::TextField>& tf, c
     int h = wholePixels(tf->height());
     double centre = tf->y() + tf->height() / 2;
 
-    AreaEntry* entry = fromLoc ? nullptr : findArea(tf.get());
+    // A field set directly before keeps its area record, also when locText sets it.
+    AreaEntry* entry = findArea(tf.get());
     if (!entry && !fromLoc) {
         _redrawListAreas.push_back({tf, std::nullopt});
         entry = &_redrawListAreas.back();

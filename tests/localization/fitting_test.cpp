@@ -166,3 +166,17 @@ TEST(TextFitting, RedrawListsDropFieldsThatAreGone) {
     EXPECT_EQ(loc.redrawListAreasSize(), areas - 1);
     EXPECT_EQ(keep->text(), "Play (UK)");
 }
+
+TEST(TextFitting, AKeyedTextOnAFieldSetDirectlyBeforeKeepsItsAreaRecord) {
+    LocRun run("en");
+    LocalizationGAMETITLE loc;
+    auto tf = field(run.h.stage(), 0, 100, 300, 40, 20);  // centre 120
+    loc.writeInArea(tf, "Play", 1, 12);
+    EXPECT_EQ(sizeOf(*tf), 12);
+    tf->setY(300);
+    // The keyed text is fitted from the area's start size and re-centred on its first centre.
+    loc.locText(tf, loc.IDS_TR_PLAY, 1, true, loc.CASE_NO, false);
+    EXPECT_EQ(tf->text(), "Play (UK)");
+    EXPECT_EQ(sizeOf(*tf), 12);
+    EXPECT_DOUBLE_EQ(tf->y(), 120 - 2 - tf->textHeight() / 2);
+}
