@@ -259,6 +259,9 @@ private:
                     if (guarded && owner.expired()) return;
                     if (done) done(*result);
                 });
+            } else {
+                // The callback may hold game objects: it is dropped on the loop, never here.
+                rt::scheduler().post([done = std::move(job.done)]() mutable { done = nullptr; });
             }
             lock.lock();
             --busy_;
