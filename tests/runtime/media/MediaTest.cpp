@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -196,6 +198,29 @@ TEST_F(MediaTest, AsyncResultArrivesOnATickAndNeverAfterItsOwnerIsGone) {
     rt::media::flush();
     rt::scheduler().tick();
     EXPECT_EQ(kept, 2);
+}
+
+// A callback whose owner went away holds what it captured until the loop drops it: captured game
+// objects are never destroyed on the decoding thread.
+TEST_F(MediaTest, OrphanedCallbackIsReleasedOnTheLoop) {
+    std::string big = *rt::media::encodePng(sample(1500, 1500, true));
+    std::string small = *rt::media::encodePng(sample(8, 8, true));
+    struct Probe {
+        std::thread::id* where;
+        ~Probe() { *where = std::this_thread::get_id(); }
+    };
+    std::thread::id releasedOn;
+    auto owner = std::make_shared<int>(0);
+    // The worker is busy with the big picture while the owner goes.
+    rt::media::decodeAsync(big, [](const rt::media::ImageResult&) {});
+    {
+        auto probe = std::make_shared<Probe>(Probe{&releasedOn});
+        rt::media::decodeAsync(small, [probe](const rt::media::ImageResult&) {}, owner);
+    }
+    owner.reset();
+    rt::media::flush();
+    rt::scheduler().tick();
+    EXPECT_EQ(releasedOn, std::this_thread::get_id());
 }
 
 }  // namespace
