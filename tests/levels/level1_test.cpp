@@ -291,3 +291,19 @@ TEST(Level1, ALandingDuringAnotherDragLeavesThatDragAlone) {
     EXPECT_EQ(scene(s).count, 2);
     EXPECT_TRUE(scene(s).frv[8]);
 }
+
+TEST(Level1, TakingTheSceneDownEndsADragInProgress) {
+    SceneHost s("level1");
+    startPlay(s);
+    auto item = s.at("item1");
+    auto from = s.centre("item1");
+    s.h->move(from.x, from.y);
+    s.h->press(from.x, from.y);
+    s.h->move(from.x + 40, from.y - 40);
+    ASSERT_TRUE(s.h->stage().drag.target.lock()) << "the press took the piece";
+    s.level->removeFromParent();
+    EXPECT_FALSE(s.h->stage().drag.target.lock());
+    s.h->move(from.x + 200, from.y - 200);
+    s.h->release(from.x + 200, from.y - 200);
+    s.h->tick(5);
+}

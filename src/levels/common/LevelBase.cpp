@@ -221,6 +221,9 @@ void LevelBase::takeDown() {
     for (auto& c : connections_) c.disconnect();
     connections_.clear();
     hpPress_.disconnect();
+    // A piece still held follows the pointer no more.
+    if (auto* st = stage())
+        if (auto held = st->drag.target.lock()) held->stopDrag();
     stop();
     rt::log::trace("[levels] " + name() + " taken down");
     onTakenDown();
