@@ -203,7 +203,11 @@ struct Builder {
 
 }  // namespace
 
-HtmlResult parseHtml(std::string_view s, const TextFormat& base) {
+HtmlResult parseHtml(std::string_view raw, const TextFormat& base) {
+    // Broken UTF-8 is repaired first: a sequence cut by a tag would otherwise count differently in
+    // the text and in the runs.
+    const std::string clean = sanitizeUtf8(raw);
+    const std::string_view s = clean;
     struct Open {
         std::string tag;
         TextFormat format;  // everything set by this element and those around it

@@ -125,7 +125,7 @@ TEST(Html, HostileMarkupKeepsRunsInsideTheText) {
     for (int n = 0; n < 1500; ++n) {
         std::string html;
         for (uint32_t i = 0, len = next() % 20; i < len; ++i) html += pieces[(next() >> 8) % std::size(pieces)];
-        auto r = parseHtml(rt::text::sanitizeUtf8(html));  // as a text field passes it on
+        auto r = parseHtml(html);
         int len = rt::text::utf16Length(r.text);
         for (auto& run : r.runs) {
             ASSERT_LE(0, run.begin) << html;
