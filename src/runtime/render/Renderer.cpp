@@ -71,6 +71,21 @@ bool finitePath(const std::vector<PathCommand>& path) {
     return true;
 }
 
+// Whether a cache entry still belongs to the same living object.
+bool sameLife(const std::weak_ptr<const void>& kept, const std::weak_ptr<const void>& now) {
+    return !kept.owner_before(now) && !now.owner_before(kept) && !kept.expired();
+}
+
+// Frees a cache entry's picture and takes its pixels off the running total.
+template <class Entry>
+void dropPicture(Entry& e, long long& cachedPixels) {
+    if (!e.surface) return;
+    cairo_surface_destroy(e.surface);
+    e.surface = nullptr;
+    cachedPixels -= static_cast<long long>(e.w) * e.h;
+    e.w = e.h = 0;
+}
+
 // A context on a scratch surface, clipped to w x h and cleared to transparent.
 cairo_t* clearedContext(cairo_surface_t* s, int w, int h) {
     cairo_t* c = cairo_create(s);
@@ -585,15 +600,10 @@ void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics
     CacheEntry& e = cache_[&g];
     e.lastUsed = drawCount_;
     auto token = owner.lifeToken();
-    bool sameOwner = !e.owner.owner_before(token) && !token.owner_before(e.owner) && !e.owner.expired();
+    bool sameOwner = sameLife(e.owner, token);
     bool same = sameOwner && sameMatrix(e.linear, linear) && e.ct == ct && e.graphics == g;
     if (!same) {
-        if (e.surface) {
-            cairo_surface_destroy(e.surface);
-            e.surface = nullptr;
-            cachedPixels_ -= static_cast<long long>(e.w) * e.h;
-            e.w = e.h = 0;
-        }
+        dropPicture(e, cachedPixels_);
         e.owner = token;
         if (!(e.graphics == g)) e.graphics = g;
         e.linear = linear;
@@ -729,15 +739,10 @@ bool Renderer::drawTextCached(cairo_t* cr, const TextField& tf, const Matrix& m,
     TextEntry& e = textCache_[&tf];
     e.lastUsed = drawCount_;
     auto token = tf.lifeToken();
-    bool sameOwner = !e.owner.owner_before(token) && !token.owner_before(e.owner) && !e.owner.expired();
+    bool sameOwner = sameLife(e.owner, token);
     bool same = sameOwner && sameMatrix(e.linear, linear) && e.ct == ct && e.key == key;
     if (!same) {
-        if (e.surface) {
-            cairo_surface_destroy(e.surface);
-            e.surface = nullptr;
-            cachedPixels_ -= static_cast<long long>(e.w) * e.h;
-            e.w = e.h = 0;
-        }
+        dropPicture(e, cachedPixels_);
         e.owner = token;
         e.linear = linear;
         e.ct = ct;
@@ -835,7 +840,7 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
             fe = &filterCache_[&n];
             fe->lastUsed = drawCount_;
             auto token = n.lifeToken();
-            bool sameOwner = !fe->owner.owner_before(token) && !token.owner_before(fe->owner) && !fe->owner.expired();
+            bool sameOwner = sameLife(fe->owner, token);
             int ox = box.x - static_cast<int>(ix), oy = box.y - static_cast<int>(iy);
             bool same = sameOwner && fe->signature == sig && sameMatrix(fe->linear, linear) && fe->ox == ox &&
                         fe->oy == oy && fe->w == box.w && fe->h == box.h;
