@@ -35,22 +35,15 @@ IrisGeometry irisGeometry(const Rect& b, double q) {
 Rect wipeGeometry(const Rect& b, int startPoint, double q) {
     if (startPoint < 1 || startPoint > 9) startPoint = 1;
     const int col = (startPoint - 1) % 3, row = (startPoint - 1) / 3;
-    Rect r;
     // An edge middle sweeps across the full edge; corners and the centre grow on both axes.
-    if (col == 1 && row != 1) {
-        r.x = b.x;
-        r.width = b.width;
-    } else {
-        r.width = b.width * q;
-        r.x = b.x + (b.width - r.width) * col / 2.0;
-    }
-    if (row == 1 && col != 1) {
-        r.y = b.y;
-        r.height = b.height;
-    } else {
-        r.height = b.height * q;
-        r.y = b.y + (b.height - r.height) * row / 2.0;
-    }
+    // One axis: its start and size, given the grid position on it and whether it runs full length.
+    auto axis = [q](double start, double size, int pos, bool full, double& outStart, double& outSize) {
+        outSize = full ? size : size * q;
+        outStart = full ? start : start + (size - outSize) * pos / 2.0;
+    };
+    Rect r;
+    axis(b.x, b.width, col, col == 1 && row != 1, r.x, r.width);
+    axis(b.y, b.height, row, row == 1 && col != 1, r.y, r.height);
     return r;
 }
 

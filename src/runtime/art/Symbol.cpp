@@ -52,17 +52,12 @@ PlacementState lerpState(const PlacementState& a, const PlacementState& b, doubl
     r.scaleY = lerp(a.scaleY, b.scaleY, t);
     r.rotation = lerp(a.rotation, b.rotation, t);
     r.alpha = lerp(a.alpha, b.alpha, t);
-    auto& ta = a.tint;
-    auto& tb = b.tint;
-    auto& tr = r.tint;
-    tr.redMultiplier = lerp(ta.redMultiplier, tb.redMultiplier, t);
-    tr.greenMultiplier = lerp(ta.greenMultiplier, tb.greenMultiplier, t);
-    tr.blueMultiplier = lerp(ta.blueMultiplier, tb.blueMultiplier, t);
-    tr.alphaMultiplier = lerp(ta.alphaMultiplier, tb.alphaMultiplier, t);
-    tr.redOffset = lerp(ta.redOffset, tb.redOffset, t);
-    tr.greenOffset = lerp(ta.greenOffset, tb.greenOffset, t);
-    tr.blueOffset = lerp(ta.blueOffset, tb.blueOffset, t);
-    tr.alphaOffset = lerp(ta.alphaOffset, tb.alphaOffset, t);
+    // Every multiplier and offset of the tint moves the same way.
+    double ColorTransform::*fields[] = {
+        &ColorTransform::redMultiplier, &ColorTransform::greenMultiplier, &ColorTransform::blueMultiplier,
+        &ColorTransform::alphaMultiplier, &ColorTransform::redOffset, &ColorTransform::greenOffset,
+        &ColorTransform::blueOffset, &ColorTransform::alphaOffset};
+    for (auto f : fields) r.tint.*f = lerp(a.tint.*f, b.tint.*f, t);
     return r;
 }
 
