@@ -89,7 +89,7 @@ void BootUp::startApp() {
     if (auto m = shell::main::of(this)) {
         if (auto bar = m->bar_content()) {
             bar->setVisible(true);
-            bar->gotoAndStop(1);
+            bar->goTo(1);
         }
         m->preloaderActive = 0;
     }

@@ -26,7 +26,7 @@ std::shared_ptr<T> onSymbol(const std::string& name, A&&... args) {
 }
 
 void showFrame(rt::Clip& clip, int frame) {
-    if (clip.currentFrame() != frame) clip.gotoAndStop(frame);
+    if (clip.currentFrame() != frame) clip.goTo(frame);
 }
 }  // namespace
 
@@ -66,9 +66,9 @@ void McComboBox::addLang(const LocLanguage& lang) {
     }
     if (auto flag = btn->child<rt::Clip>("flag")) {
         if (flag->frameOf(lang.iconLabel) > 0) {
-            flag->gotoAndStop(lang.iconLabel);
+            flag->goTo(lang.iconLabel);
         } else {
-            flag->gotoAndStop("gg");
+            flag->goTo("gg");
             rt::log::trace(LocalizationDictionary::TRACE_PREFIX + "flag clip is missing: \"" + lang.iconLabel + "\"");
         }
     }
@@ -85,7 +85,7 @@ void McComboBox::addLang(const LocLanguage& lang) {
 
 void McComboBox::redrawChosenLang(const LocLanguage& lang) {
     if (auto flag = child<rt::Clip>("flag"))
-        if (flag->frameOf(lang.iconLabel) > 0) flag->gotoAndStop(lang.iconLabel);
+        if (flag->frameOf(lang.iconLabel) > 0) flag->goTo(lang.iconLabel);
     if (auto txt = child<rt::TextField>("txt")) {
         txt->setY(0);
         if (_loc && !_locLife.expired()) _loc->writeInArea(txt, toUpper(lang.long_), 1, 20);

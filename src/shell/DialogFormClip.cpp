@@ -46,11 +46,11 @@ void DialogFormClip::label() {
 }
 
 void DialogFormClip::onDown(rt::Event&) {
-    if (totalFrames() >= 2) gotoAndStop(2);
+    if (totalFrames() >= 2) goTo(2);
 }
 
 void DialogFormClip::onUp(rt::Event&) {
-    if (currentFrame() != 1) gotoAndStop(1);
+    if (currentFrame() != 1) goTo(1);
 }
 
 }  // namespace shell

@@ -60,11 +60,11 @@ void RateUsBtn::displayRating(rt::Event*) {
 void RateUsBtn::onClick(rt::Event& e) { displayRating(&e); }
 
 void RateUsBtn::onPress(rt::Event&) {
-    if (totalFrames() >= 2) gotoAndStop(2);
+    if (totalFrames() >= 2) goTo(2);
 }
 
 void RateUsBtn::onRelease(rt::Event&) {
-    if (currentFrame() != 1) gotoAndStop(1);
+    if (currentFrame() != 1) goTo(1);
 }
 
 void RateUsBtn::onDidRate(rt::Event&) {

@@ -56,13 +56,13 @@ void asertexh_238::frame1() {
         if (host->selectCnt < kUnlockAt[i]) continue;
         auto icon = child<rt::Clip>(kIcons[i]);
         if (!icon) continue;
-        icon->gotoAndStop(2);
+        icon->goTo(2);
         icon->setButtonMode(true);
         icon->addEventListener(rt::PointerEvent::MOUSE_DOWN, host, &main::levelSelected1);
     }
 }
 
-void asertexh_238::frame2() { gotoAndStop(1); }
+void asertexh_238::frame2() { goTo(1); }
 
 void asertexh_238::twfun() { revealStep(0); }
 

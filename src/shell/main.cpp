@@ -181,7 +181,7 @@ void main::frame1() {
             locTx(bar->child<rt::TextField>("loading"), LOC->IDS_TR_LOADING, 1, true, "caseUp");
             locTx(bar->child<rt::TextField>("wait"), LOC->IDS_TR_PLEASE_WAIT, 1);
         }
-        bar->gotoAndStop(2);
+        bar->goTo(2);
     }
 }
 

@@ -122,7 +122,7 @@ void main::removefun2() {
 void main::removefun() {
     if (auto p = stopPanel()) p->setVisible(true);
     if (auto map = screen_mc()) {
-        map->gotoAndStop(2);
+        map->goTo(2);
         rt::anim::to(map, 1.0, {{"x", 648}, {"y", 375}});
     }
     // The scene that ends now; a pick in the meantime builds another one, which stays.

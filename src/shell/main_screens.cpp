@@ -46,7 +46,7 @@ int levelNumberOf(const rt::Event& e) {
 // Shows the unlocked look, the hand cursor, and binds the press.
 void unlockIcon(main& m, const std::shared_ptr<rt::Clip>& icon, void (main::*fn)(rt::Event&)) {
     if (!icon) return;
-    icon->gotoAndStop(2);
+    icon->goTo(2);
     icon->setButtonMode(true);
     icon->addEventListener(PointerEvent::MOUSE_DOWN, &m, fn);
 }
@@ -110,7 +110,7 @@ void main::playGoOn(rt::Event&) {
         adMob->removeEventListener(adverts::AdMobAsV3::FAILED_LOAD, this, &main::playGoOn);
         activateSound(true);
     }
-    gotoAndStop("gamestart");
+    goTo("gamestart");
 }
 
 // ---- mode choice and second level set (no control of the game leads here) ----
@@ -124,13 +124,13 @@ void main::frame3() {
 void main::level1playfun(rt::Event&) {
     selvar1 = true;
     selvar2 = false;
-    gotoAndStop("gamestart");
+    goTo("gamestart");
 }
 
 void main::level2playfun(rt::Event&) {
     selvar1 = false;
     selvar2 = true;
-    gotoAndStop("gamestart1");
+    goTo("gamestart1");
 }
 
 void main::frame4() {
@@ -208,7 +208,7 @@ void main::levelSelected(rt::Event& e) {
     lev = levelNumberOf(e);
     if (selvar2) lev += 7;
     if (lev == 8) lev = 7;
-    gotoAndStop("addlevel");
+    goTo("addlevel");
 }
 
 }  // namespace shell

@@ -43,7 +43,7 @@ int iconFrame(const main& m, const std::string& sw, const std::string& child) {
 }
 
 void setIcon(const main& m, const std::string& sw, const std::string& child, int frame) {
-    if (auto i = icon(m, sw, child)) i->gotoAndStop(frame);
+    if (auto i = icon(m, sw, child)) i->goTo(frame);
 }
 
 bool effectsOn(const main& m) { return iconFrame(m, "mute_mc1", "mute1") == 1; }

@@ -80,7 +80,7 @@ struct Shell : ::testing::Test {
     void toPlay(int lev) {
         toMenu();
         m()->lev = lev;
-        m()->gotoAndStop("addlevel");
+        m()->goTo("addlevel");
         h->tick();
     }
 };

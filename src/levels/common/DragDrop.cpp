@@ -76,7 +76,7 @@ void DragDrop::pickup(const std::shared_ptr<rt::Clip>& item) {
     si = takenFrom_ ? takenFrom_->getChildIndex(item.get()) : 0;
     if (takenFrom_) takenFrom_->setChildIndex(item.get(), takenFrom_->numChildren() - 1);
     item->filters = {glow};
-    item->startDrag(true);
+    item->beginDrag(true);
     scene_.bindStage(rt::PointerEvent::MOUSE_OVER, [this](rt::Event&) { dropTest(); }, over_);
     scene_.bindStage(rt::PointerEvent::MOUSE_UP, [this](rt::Event&) { release(); }, up_);
     for (auto& w : set_)
@@ -87,7 +87,7 @@ void DragDrop::pickup(const std::shared_ptr<rt::Clip>& item) {
 void DragDrop::endDrag() {
     over_.disconnect();
     up_.disconnect();
-    if (dummy_mc) dummy_mc->stopDrag();
+    if (dummy_mc) dummy_mc->endDrag();
     dragging_ = false;
 }
 

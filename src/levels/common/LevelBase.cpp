@@ -223,7 +223,7 @@ void LevelBase::takeDown() {
     hpPress_.disconnect();
     // A piece still held follows the pointer no more.
     if (auto* st = stage())
-        if (auto held = st->drag.target.lock()) held->stopDrag();
+        if (auto held = st->drag.target.lock()) held->endDrag();
     stop();
     rt::log::trace("[levels] " + name() + " taken down");
     onTakenDown();
@@ -287,12 +287,12 @@ void LevelBase::helpFunc(rt::Event&) {
     if (!panel) return;
     panel->setAlpha(1);
     auto ani = panel->child<rt::Clip>("ani");
-    if (ani) ani->gotoAndStop(1);
+    if (ani) ani->goTo(1);
     bool first = !helpOpenedOnce_;
     helpOpenedOnce_ = true;
     std::weak_ptr<rt::Clip> weakAni = ani;
     tween(panel, 1, {{"x", help_.panelPlace.x}, {"y", help_.panelPlace.y}}, [this, weakAni, first] {
-        if (auto a = weakAni.lock()) a->gotoAndPlay(2);
+        if (auto a = weakAni.lock()) a->playFrom(2);
         onTutorialStarted(first);
     });
 }

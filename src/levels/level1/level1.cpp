@@ -103,7 +103,7 @@ void level1::frame1() {
         bggPress_.disconnect();
         bggPress_ = listen(bgg, rt::PointerEvent::MOUSE_DOWN, [this](rt::Event&) {
             if (auto h = clip("hand_mc")) h->setVisible(false);
-            gotoAndStop("bg2");
+            goTo("bg2");
         });
     }
     for (int n = 1; n <= 7; ++n)
@@ -124,7 +124,7 @@ void level1::frame2() {
         if (!backPress_.connected())
             backPress_ = listen(b, rt::PointerEvent::MOUSE_DOWN, [this](rt::Event&) {
                 if (auto h = clip("hand_mc")) h->setVisible(false);
-                gotoAndStop("bg1");
+                goTo("bg1");
             });
     }
     for (int n = 8; n <= 16; ++n)

@@ -43,8 +43,8 @@ level2::level2() {
             d->setVisible(false);
     // Baskets and markers rest on frame 1 (open, not full) until the scene moves them on.
     for (int n = 1; n <= 3; ++n) {
-        if (auto b = basket(n)) b->gotoAndStop(1);
-        if (auto tx = clip("tx" + std::to_string(n))) tx->gotoAndStop(1);
+        if (auto b = basket(n)) b->goTo(1);
+        if (auto tx = clip("tx" + std::to_string(n))) tx->goTo(1);
         setArmed(basket(n), false);
     }
     if (auto s = clip("skip_bt")) s->setVisible(false);
@@ -134,7 +134,7 @@ void level2::fun1() {
     if (gn >= static_cast<int32_t>(genArray2.size()) - 1) gn = 0;
     else ++gn;
     int garment = genArray2[static_cast<size_t>(gn)];
-    piece->gotoAndStop(garment);
+    piece->goTo(garment);
     piece->setMouseEnabled(false);
     piece->setMouseChildren(false);
     piece->setPosition(arrX[static_cast<size_t>(position[1])], arrY[static_cast<size_t>(position[1])]);
@@ -236,7 +236,7 @@ void level2::dragFunc(const std::shared_ptr<rt::Clip>& b) {
     str = common::DragDrop::numberOf(b->name(), "item");
     rt::anim::killTweensOf(b, {"x", "y"});
     b->cacheAsBitmap = true;
-    b->startDrag(true);
+    b->beginDrag(true);
     setChildIndex(b.get(), numChildren() - 1);
     armBaskets(false);
     bindStage(rt::PointerEvent::MOUSE_UP, [this](rt::Event&) { upfunction(); }, up_);
@@ -245,7 +245,7 @@ void level2::dragFunc(const std::shared_ptr<rt::Clip>& b) {
 void level2::upfunction() {
     unbind(up_);
     if (!dummy_mc) return;
-    dummy_mc->stopDrag();
+    dummy_mc->endDrag();
     int n = str;
     if (n >= 1 && n <= 3) tween(dummy_mc, 0.2, {{"x", kHome[n].x}, {"y", kHome[n].y}});
     if (done_) return;
@@ -263,8 +263,8 @@ void level2::upfunction() {
             if (!d || !d->visible()) all = false;
         }
         if (!all) continue;
-        b->gotoAndStop(2);
-        if (auto tx = clip("tx" + std::to_string(k))) tx->gotoAndStop(2);
+        b->goTo(2);
+        if (auto tx = clip("tx" + std::to_string(k))) tx->goTo(2);
         full_[static_cast<size_t>(k)] = true;
         setArmed(b, false);
     }
@@ -285,13 +285,13 @@ void level2::stopFall() {
 void level2::successFun() {
     done_ = true;
     for (int k = 1; k <= 3; ++k) {
-        if (auto b = basket(k)) b->gotoAndStop(2);
-        if (auto tx = clip("tx" + std::to_string(k))) tx->gotoAndStop(2);
+        if (auto b = basket(k)) b->goTo(2);
+        if (auto tx = clip("tx" + std::to_string(k))) tx->goTo(2);
     }
     if (auto bt = clip("help_bt")) tween(bt, 2, {{"alpha", 0}});
     stopFall();
     if (dummy_mc) {
-        dummy_mc->stopDrag();
+        dummy_mc->endDrag();
         unbind(up_);
         int n = str;
         if (n >= 1 && n <= 3) tween(dummy_mc, 0.5, {{"x", kHome[n].x}, {"y", kHome[n].y}});

@@ -67,8 +67,8 @@ int Clip::frameOf(const std::string& label) const {
     return 0;
 }
 
-void Clip::gotoAndPlay(int frame) { changeFrame(frame, true); }
-void Clip::gotoAndStop(int frame) { changeFrame(frame, false); }
+void Clip::playFrom(int frame) { changeFrame(frame, true); }
+void Clip::goTo(int frame) { changeFrame(frame, false); }
 
 namespace {
 void logMissingLabel(const char* call, const std::string& label, const Clip& clip) {
@@ -78,21 +78,21 @@ void logMissingLabel(const char* call, const std::string& label, const Clip& cli
 }
 }  // namespace
 
-void Clip::gotoAndPlay(const std::string& label) {
+void Clip::playFrom(const std::string& label) {
     int f = frameOf(label);
-    if (!f) return logMissingLabel("gotoAndPlay", label, *this);
+    if (!f) return logMissingLabel("playFrom", label, *this);
     changeFrame(f, true);
 }
 
-void Clip::gotoAndStop(const std::string& label) {
+void Clip::goTo(const std::string& label) {
     int f = frameOf(label);
-    if (!f) return logMissingLabel("gotoAndStop", label, *this);
+    if (!f) return logMissingLabel("goTo", label, *this);
     changeFrame(f, false);
 }
 
-void Clip::nextFrame() { changeFrame(std::min(frame_ + 1, totalFrames()), false); }
+void Clip::step() { changeFrame(std::min(frame_ + 1, totalFrames()), false); }
 
-void Clip::prevFrame() { changeFrame(std::max(frame_ - 1, 1), false); }
+void Clip::stepBack() { changeFrame(std::max(frame_ - 1, 1), false); }
 
 void Clip::addFrameScript(int frame, std::function<void()> script) {
     if (frame < 1) {
@@ -156,7 +156,7 @@ bool Clip::getProperty(std::string_view p, Value& out) const {
 }
 
 bool Clip::setProperty(std::string_view p, const Value& v) {
-    if (p == "frame" || p == "currentFrame") gotoAndStop(static_cast<int>(v.toNumber()));
+    if (p == "frame" || p == "currentFrame") goTo(static_cast<int>(v.toNumber()));
     else return Container::setProperty(p, v);
     return true;
 }

@@ -70,18 +70,12 @@ public:
 
     void play() { playing_ = true; }
     void stop() { playing_ = false; }
-    void gotoAndPlay(int frame);
-    void gotoAndPlay(const std::string& label);
-    void gotoAndStop(int frame);
-    void gotoAndStop(const std::string& label);
-    void nextFrame();  // one frame on and stop (stays on the last frame)
-    void prevFrame();  // one frame back and stop (stays on frame 1)
-
-    // Short names used by the runtime's own callers.
-    void goTo(int frame) { gotoAndStop(frame); }
-    void playFrom(int frame) { gotoAndPlay(frame); }
-    void step() { nextFrame(); }
-    void stepBack() { prevFrame(); }
+    void playFrom(int frame);
+    void playFrom(const std::string& label);
+    void goTo(int frame);
+    void goTo(const std::string& label);
+    void step();  // one frame on and stop (stays on the last frame)
+    void stepBack();  // one frame back and stop (stays on frame 1)
 
     // Registers the script run each time `frame` is shown; an empty function removes it.
     void addFrameScript(int frame, std::function<void()> script);

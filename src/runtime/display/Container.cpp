@@ -180,10 +180,10 @@ bool Container::ownContentContains(Point local) const {
     return graphics.containsPoint(local.x, local.y);
 }
 
-void Container::startDrag(bool lockCenter, std::optional<Rect> bounds) {
+void Container::beginDrag(bool lockCenter, std::optional<Rect> bounds) {
     Stage* s = stage();
     if (!s) {
-        log::rt("input", "startDrag: '" + name() + "' is not on the stage");
+        log::rt("input", "beginDrag: '" + name() + "' is not on the stage");
         return;
     }
     s->drag.target = std::static_pointer_cast<Container>(shared_from_this());
@@ -193,7 +193,7 @@ void Container::startDrag(bool lockCenter, std::optional<Rect> bounds) {
     s->drag.offset = lockCenter ? Point{0, 0} : Point{x() - inParent.x, y() - inParent.y};
 }
 
-void Container::stopDrag() {
+void Container::endDrag() {
     Stage* s = stage();
     if (!s) return;
     auto t = s->drag.target.lock();

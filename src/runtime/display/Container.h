@@ -58,8 +58,8 @@ public:
     // ---- dragging ----
     // The origin follows the pointer in the parent's space. lockCenter puts the origin under the
     // pointer; otherwise the offset at the start is kept. `bounds` (parent space) limits the origin.
-    void startDrag(bool lockCenter = false, std::optional<Rect> bounds = std::nullopt);
-    void stopDrag();
+    void beginDrag(bool lockCenter = false, std::optional<Rect> bounds = std::nullopt);
+    void endDrag();
     bool dragging() const;
 
     Rect contentBounds() const override;

@@ -90,14 +90,14 @@ bool Node::overlaps(const Node& other) const {
     return a.intersects(b);
 }
 
-bool Node::hitTestPoint(double sx, double sy, bool shapeFlag) const {
+bool Node::containsPoint(double sx, double sy, bool shapeFlag) const {
     if (!shapeFlag) return getBounds(nullptr).contains(sx, sy);
     Matrix inv = concatenatedMatrix().inverted();
     Point l = inv.apply(Point{sx, sy});
     if (ownContentContains(l)) return true;
     if (auto* c = dynamic_cast<const Container*>(this)) {
         for (auto& ch : c->children())
-            if (ch->visible() && ch->hitTestPoint(sx, sy, true)) return true;
+            if (ch->visible() && ch->containsPoint(sx, sy, true)) return true;
     }
     return false;
 }

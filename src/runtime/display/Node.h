@@ -98,9 +98,8 @@ public:
     Rect getBounds(const Node* space) const;
     // Axis-aligned box overlap in stage space (children at alpha 0 count).
     bool overlaps(const Node& other) const;
-    bool hitTestObject(const Node& other) const { return overlaps(other); }
     // Stage point test: against the box, or with shapeFlag against the drawn shape.
-    bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
+    bool containsPoint(double stageX, double stageY, bool shapeFlag = false) const;
     // Whether the own drawn content (not children) contains the local point.
     virtual bool ownContentContains(Point local) const;
 

@@ -232,7 +232,7 @@ TEST_F(ArtTest, TweenedPlacementValuesMidTween) {
     loadGood();
     auto s = scene();
     auto mover = s->getChildByName("mover");
-    s->gotoAndStop(3);  // halfway from frame 1 (x 0) to frame 5 (x 100)
+    s->goTo(3);  // halfway from frame 1 (x 0) to frame 5 (x 100)
     EXPECT_EQ(s->getChildByName("mover"), mover) << "one object across the tween";
     EXPECT_DOUBLE_EQ(mover->x(), 50);
     EXPECT_DOUBLE_EQ(mover->y(), 20);
@@ -241,11 +241,11 @@ TEST_F(ArtTest, TweenedPlacementValuesMidTween) {
     EXPECT_DOUBLE_EQ(mover->scaleX(), 1.5);
     EXPECT_DOUBLE_EQ(mover->colorTransform.redMultiplier, 0.5);
     EXPECT_DOUBLE_EQ(mover->colorTransform.redOffset, 127.5);
-    s->gotoAndStop(5);
+    s->goTo(5);
     EXPECT_DOUBLE_EQ(mover->x(), 100);
     EXPECT_DOUBLE_EQ(mover->scaleY(), 2);
     EXPECT_EQ(mover->colorTransform, rt::ColorTransform::tint(0xFF0000, 1));
-    s->gotoAndStop(1);
+    s->goTo(1);
     EXPECT_DOUBLE_EQ(mover->x(), 0);
 }
 
@@ -256,29 +256,29 @@ TEST_F(ArtTest, ChildrenKeptAcrossTheirFramesAndRebuiltAfterAnAbsence) {
     auto btn = s->getChildByName("btn");
     blinker->setX(999);  // code changes to a kept child stay
     btn->setAlpha(0.25);
-    s->gotoAndStop(2);
+    s->goTo(2);
     EXPECT_EQ(s->getChildByName("blinker"), blinker);
     EXPECT_EQ(blinker->x(), 999);
-    s->gotoAndStop(3);
+    s->goTo(3);
     EXPECT_EQ(s->getChildByName("blinker"), nullptr) << "left the clip";
     EXPECT_EQ(blinker->parent(), nullptr);
-    s->gotoAndStop(6);
+    s->goTo(6);
     auto again = s->getChildByName("blinker");
     ASSERT_TRUE(again);
     EXPECT_NE(again, blinker) << "built afresh";
     EXPECT_EQ(again->x(), 10) << "in its drawn state";
     // Jumping backwards across the gap builds it afresh too.
     again->setX(5);
-    s->gotoAndStop(1);
+    s->goTo(1);
     auto back = s->getChildByName("blinker");
     EXPECT_NE(back, again);
     EXPECT_EQ(back->x(), 10);
     // A layer-long child is the same object throughout.
-    s->gotoAndStop(10);
+    s->goTo(10);
     EXPECT_EQ(s->getChildByName("btn"), btn);
     EXPECT_EQ(btn->alpha(), 0.25);
     // A different placement in the next keyframe replaces the former one.
-    s->gotoAndStop(4);
+    s->goTo(4);
     EXPECT_EQ(s->getChildByName("a"), nullptr);
     auto b = s->getChildByName("b");
     ASSERT_TRUE(b);
@@ -293,8 +293,8 @@ TEST_F(ArtTest, CodeAddedChildrenKeepTheirPlaceAndTimelineChildrenTheirLayerOrde
     auto bottom = std::make_shared<rt::Shape>();
     bottom->setName("bottom");
     s->addChildAt(bottom, 0);
-    s->gotoAndStop(3);   // blinker leaves
-    s->gotoAndStop(6);   // blinker back, "b" instead of "a"
+    s->goTo(3);   // blinker leaves
+    s->goTo(6);   // blinker back, "b" instead of "a"
     std::vector<std::string> names;
     for (auto& c : s->children()) names.push_back(c->name());
     EXPECT_EQ(names, (std::vector<std::string>{"bottom", "", "mover", "blinker", "b", "caption", "btn", "top"}));

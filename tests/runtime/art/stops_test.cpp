@@ -34,7 +34,7 @@ TEST(ArtStops, AClipStopsOnTheFramesItsArtNames) {
     walk->play();
     scheduler().tick();
     EXPECT_EQ(walk->currentFrame(), 4);
-    icon->gotoAndPlay(2);
+    icon->playFrom(2);
     scheduler().tick();
     EXPECT_EQ(icon->currentFrame(), 1);  // looped back onto its stop
     EXPECT_FALSE(icon->isPlaying());

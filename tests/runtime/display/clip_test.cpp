@@ -73,17 +73,17 @@ struct JumpCase {
 
 TEST_F(ClipTest, JumpsChangeTheFrameAtOnceAndRunItsScript) {
     const std::vector<JumpCase> cases = {
-        {"gotoAndStop number", [](rt::Clip& c) { c.gotoAndStop(3); }, 3, {3}, false},
-        {"gotoAndPlay label", [](rt::Clip& c) { c.gotoAndPlay("mid"); }, 3, {3}, true},
-        {"past the end", [](rt::Clip& c) { c.gotoAndStop(99); }, 5, {5}, false},
-        {"before the start", [](rt::Clip& c) { c.gotoAndPlay(-4); }, 1, {1}, true},
-        {"missing label", [](rt::Clip& c) { c.gotoAndStop("nope"); }, 1, {}, true},
-        {"first jump to frame 1 runs it", [](rt::Clip& c) { c.gotoAndStop(1); }, 1, {1}, false},
-        {"jump to the frame on show", [](rt::Clip& c) { c.gotoAndStop(2); c.gotoAndStop(2); }, 2, {2}, false},
-        {"steps", [](rt::Clip& c) { c.nextFrame(); c.nextFrame(); c.prevFrame(); }, 2, {2, 3, 2}, false},
-        {"step past the last", [](rt::Clip& c) { c.gotoAndStop(5); c.nextFrame(); }, 5, {5}, false},
-        {"step back on frame 1", [](rt::Clip& c) { c.prevFrame(); }, 1, {1}, false},
-        {"label then frame", [](rt::Clip& c) { c.gotoAndStop("mid"); c.gotoAndPlay("start"); }, 1, {3, 1}, true},
+        {"goTo number", [](rt::Clip& c) { c.goTo(3); }, 3, {3}, false},
+        {"playFrom label", [](rt::Clip& c) { c.playFrom("mid"); }, 3, {3}, true},
+        {"past the end", [](rt::Clip& c) { c.goTo(99); }, 5, {5}, false},
+        {"before the start", [](rt::Clip& c) { c.playFrom(-4); }, 1, {1}, true},
+        {"missing label", [](rt::Clip& c) { c.goTo("nope"); }, 1, {}, true},
+        {"first jump to frame 1 runs it", [](rt::Clip& c) { c.goTo(1); }, 1, {1}, false},
+        {"jump to the frame on show", [](rt::Clip& c) { c.goTo(2); c.goTo(2); }, 2, {2}, false},
+        {"steps", [](rt::Clip& c) { c.step(); c.step(); c.stepBack(); }, 2, {2, 3, 2}, false},
+        {"step past the last", [](rt::Clip& c) { c.goTo(5); c.step(); }, 5, {5}, false},
+        {"step back on frame 1", [](rt::Clip& c) { c.stepBack(); }, 1, {1}, false},
+        {"label then frame", [](rt::Clip& c) { c.goTo("mid"); c.playFrom("start"); }, 1, {3, 1}, true},
     };
     for (auto& jc : cases) {
         seen.clear();
@@ -98,14 +98,14 @@ TEST_F(ClipTest, JumpsChangeTheFrameAtOnceAndRunItsScript) {
 
 TEST_F(ClipTest, GotoInsideAFrameScriptWins) {
     auto c = recording();
-    c->addFrameScript(3, [&] { seen.push_back(3); c->gotoAndStop(5); });
-    c->gotoAndPlay(3);
+    c->addFrameScript(3, [&] { seen.push_back(3); c->goTo(5); });
+    c->playFrom(3);
     EXPECT_EQ(c->currentFrame(), 5);
     EXPECT_EQ(seen, (std::vector<int>{3, 5}));
     EXPECT_FALSE(c->isPlaying());
     // The same when reached by playing on in a tick.
     auto p = recording();
-    p->addFrameScript(2, [&] { seen.push_back(2); p->gotoAndPlay(4); });
+    p->addFrameScript(2, [&] { seen.push_back(2); p->playFrom(4); });
     stage->addChild(p);
     seen.clear();
     rt::scheduler().tick();  // frame 1's script
@@ -208,10 +208,10 @@ TEST_F(ClipTest, LabelLookups) {
     auto c = rt::art::create<rt::Clip>("anim");
     EXPECT_EQ(c->frameOf("mid"), 3);
     EXPECT_EQ(c->frameOf("nope"), 0);
-    c->gotoAndStop(4);
+    c->goTo(4);
     EXPECT_EQ(c->currentLabel(), "mid");
     EXPECT_EQ(c->currentFrameLabel(), "");
-    c->gotoAndStop("mid");
+    c->goTo("mid");
     EXPECT_EQ(c->currentFrameLabel(), "mid");
     rt::Value v;
     ASSERT_TRUE(c->getProperty("totalFrames", v));
@@ -237,7 +237,7 @@ TEST_F(ClipTest, ChildBuiltOnStageJoinsInItsDrawnState) {
     stage->addChild(c);
     // Played into frame 2, and jumped into it again from outside its span.
     while (c->currentFrame() != 2) rt::scheduler().tick();
-    c->gotoAndStop(5);
-    c->gotoAndStop("mid");
+    c->goTo(5);
+    c->goTo("mid");
     EXPECT_EQ(SeenDot::xs, (std::vector<double>{7, 7}));
 }

@@ -29,7 +29,7 @@ TEST_F(Drag, LockedCentreKeepsOriginUnderPointerInScaledRotatedParent) {
     parent->setScale(2);
     parent->setRotation(30);
     input::pointerDown(*stage, origin());
-    item->startDrag(true);
+    item->beginDrag(true);
     // The move listeners already see the new position.
     std::vector<Point> seen;
     stage->on(PointerEvent::MOUSE_MOVE, [&](Event&) { seen.push_back(origin()); });
@@ -40,7 +40,7 @@ TEST_F(Drag, LockedCentreKeepsOriginUnderPointerInScaledRotatedParent) {
         EXPECT_POINT_NEAR(seen.back(), p.x, p.y);
     }
     EXPECT_TRUE(item->dragging());
-    item->stopDrag();
+    item->endDrag();
     input::pointerMove(*stage, {0, 0});
     EXPECT_POINT_NEAR(origin(), 640, 10);
 }
@@ -48,7 +48,7 @@ TEST_F(Drag, LockedCentreKeepsOriginUnderPointerInScaledRotatedParent) {
 TEST_F(Drag, UnlockedKeepsTheGrabOffset) {
     parent->setScale(2);  // the offset is kept in the parent's space
     input::pointerDown(*stage, {125, 130});  // item origin at (120,120): parent-space offset (-2.5,-5)
-    item->startDrag(false);
+    item->beginDrag(false);
     input::pointerMove(*stage, {225, 330});
     EXPECT_POINT_NEAR(item->localToGlobal({0, 0}), 220, 320);
     EXPECT_NEAR(item->x(), 60, 1e-9);
@@ -61,7 +61,7 @@ TEST_F(Drag, UnlockedKeepsTheGrabOffset) {
 TEST_F(Drag, BoundsClampTheOriginInParentSpace) {
     struct Case { Point to; Point expected; };
     input::pointerDown(*stage, origin());
-    item->startDrag(true, Rect{0, 0, 100, 50});
+    item->beginDrag(true, Rect{0, 0, 100, 50});
     for (auto c : {Case{{150, 120}, {50, 20}}, Case{{600, -40}, {100, 0}}, Case{{-300, 900}, {0, 50}}}) {
         input::pointerMove(*stage, c.to);
         EXPECT_NEAR(item->x(), c.expected.x, 1e-9) << c.to.x << "," << c.to.y;
