@@ -6,7 +6,7 @@
 #include "runtime/core/Scheduler.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/Settings.h"
-#include "shell/main.h"
+#include "consent/GateHost.h"
 
 // First form of the consent gate: the chain settles by itself one tick after it starts (after an
 // optional delay from the settings, extension "consent", key "delayMs"), so the shell's preloader
@@ -55,12 +55,9 @@ void BootUp::reset() {
 BootUp::BootUp() {
     if (!constructing()) throw std::logic_error("Instantiate with init() first");
     setName("bootUp");
-    // The gate starts its work on the next frame tick.
-    std::weak_ptr<const void> life = lifeToken();
-    BootUp* self = this;
-    rt::setTimeout([self, life] {
-        if (!life.expired()) self->begin();
-    }, 0, life);
+    // The gate starts its work on the next frame tick; it lives for the whole run, on stage or not.
+    setTimeOutlivesStage(true);
+    after(0, [this] { begin(); });
 }
 
 BootUp::~BootUp() = default;
@@ -73,11 +70,7 @@ void BootUp::begin() {
     auto cfg = rt::settings().extension("consent");
     if (auto it = cfg.find("delayMs"); it != cfg.end() && it->is_number()) delayMs = it->get<double>();
     if (delayMs < 0) delayMs = 0;
-    std::weak_ptr<const void> life = lifeToken();
-    BootUp* self = this;
-    rt::setTimeout([self, life] {
-        if (!life.expired()) self->startApp();
-    }, delayMs, life);
+    after(delayMs, [this] { startApp(); });
 }
 
 void BootUp::startApp() {
@@ -86,12 +79,12 @@ void BootUp::startApp() {
     dispatch(CONSENT_ACQUIRE);
     isInit_ = true;
     if (!first) return;
-    if (auto m = shell::main::of(this)) {
-        if (auto bar = m->bar_content()) {
+    if (auto* host = GateHost::of(this)) {
+        if (auto bar = host->preloaderPanel()) {
             bar->setVisible(true);
             bar->goTo(1);
         }
-        m->preloaderActive = 0;
+        host->setPreloaderActive(0);
     }
 }
 

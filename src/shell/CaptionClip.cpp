@@ -26,10 +26,7 @@ std::shared_ptr<rt::TextField> CaptionClip::txt() const { return child<rt::TextF
 
 void CaptionClip::frame1() {
     stop();
-    std::weak_ptr<const void> life = lifeToken();
-    delay(LABEL_DELAY_MS, [this, life] {
-        if (!life.expired()) localFun();
-    });
+    after(LABEL_DELAY_MS, [this] { localFun(); });
 }
 
 void CaptionClip::localFun() {

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "consent/GateHost.h"
+#include "levels/common/SceneHost.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/core/Value.h"
 #include "runtime/display/Clip.h"
@@ -31,7 +33,8 @@ namespace shell {
 class LeaveUi;
 class RateBoxExample;
 
-class main : public rt::Clip {
+// The shell for the scenes (SceneHost) and for the consent gate (GateHost).
+class main : public rt::Clip, public levels::SceneHost, public consent::GateHost {
 public:
     main();
     ~main() override;
@@ -76,7 +79,7 @@ public:
     void lumInterstitialsDisplayed(rt::Event& e);
     void lumosnestOnActivate(rt::Event& e);
     // Opens the more-games screen; stops the click's propagation when one is given.
-    void btnLinkHandler(rt::Event* e = nullptr);
+    void btnLinkHandler(rt::Event* e = nullptr) override;
 
     // ---- screens ----
     bool selvar1 = false;
@@ -96,9 +99,9 @@ public:
     int hairpick = 1;
     static inline int adDisplay = 0;  // picks on the in-play map this run
     void init();
-    void removefun();
-    void removefun1();
-    void removefun2();
+    void removefun() override;
+    void removefun1() override;
+    void removefun2() override;
     void levelSelected1(rt::Event& e);
     void playHd(rt::Event* e = nullptr);
     // playHd as a listener of the advert manager's events.
@@ -113,8 +116,8 @@ public:
     int dressVar = 1;
     int share1 = 1, share2 = 1, share3 = 1, share4 = 1, share5 = 1, share6 = 1, share7 = 1, share8 = 1, share9 = 1;
     bool lvar = false;
-    void incFun();
-    void incFun1();
+    void incFun() override;
+    void incFun1() override;
     // The flag of first completion by number (1..9); out-of-range numbers give none.
     int* share(int n);
 
@@ -130,10 +133,10 @@ public:
     bool soundVar = false;
     bool soundVar1 = false;
     bool wtVar = false;
-    void playSound(const std::string& soundId);
+    void playSound(const std::string& soundId) override;
     void stopSound();
-    void commonSnd(const std::string& soundId);
-    void stopCommon();
+    void commonSnd(const std::string& soundId) override;
+    void stopCommon() override;
     void activateSound(bool action);
     void mutefun2(rt::Event& e);
     void mutefun1(rt::Event& e);
@@ -154,6 +157,30 @@ public:
     std::shared_ptr<rt::Clip> dh(int n) const { return art("dh" + std::to_string(n)); }
 
     bool getProperty(std::string_view prop, rt::Value& out) const override;
+
+    // ---- SceneHost ----
+    rt::Clip* runningScene() const override { return bgClip.get(); }
+    std::shared_ptr<rt::Clip> sceneContainer() const override { return cont_mc(); }
+    std::shared_ptr<rt::Clip> hostArt(const std::string& instanceName) const override { return art(instanceName); }
+    int getLev() const override { return lev; }
+    void setLev(int n) override { lev = n; }
+    int getShare(int n) const override;
+    void setShare(int n, int value) override;
+    int getSelectCnt1() const override { return selectCnt1; }
+    void setSelectCnt1(int n) override { selectCnt1 = n; }
+    int getHairpick() const override { return hairpick; }
+    void setHairpick(int n) override { hairpick = n; }
+    bool getLvar() const override { return lvar; }
+    void setLvar(bool on) override { lvar = on; }
+    bool getWtVar() const override { return wtVar; }
+    void setWtVar(bool on) override { wtVar = on; }
+    void goToPlaypage() override { goTo("playpage"); }
+    bool advertsSupported() const override;
+
+    // ---- GateHost ----
+    std::shared_ptr<rt::Clip> preloaderPanel() const override { return bar_content(); }
+    rt::Value getPreloaderActive() const override { return preloaderActive; }
+    void setPreloaderActive(const rt::Value& v) override { preloaderActive = v; }
 
 private:
     void frame1();

@@ -40,6 +40,8 @@ void takeDown(const std::shared_ptr<rt::Clip>& container, const std::shared_ptr<
 
 }  // namespace
 
+bool main::advertsSupported() const { return adMob && adMob->isSupported(); }
+
 void main::frame6() {
     stop();
     if (auto d = dis_screen1()) d->setVisible(false);

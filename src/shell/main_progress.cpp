@@ -112,4 +112,13 @@ int* main::share(int n) {
     }
 }
 
+int main::getShare(int n) const {
+    int* flag = const_cast<main*>(this)->share(n);
+    return flag ? *flag : 0;
+}
+
+void main::setShare(int n, int value) {
+    if (int* flag = share(n)) *flag = value;
+}
+
 }  // namespace shell

@@ -1,31 +1,31 @@
 #include <gtest/gtest.h>
 
-#include "SceneHost.h"
+#include "HostedScene.h"
 #include "levels/level1/level1.h"
 
 using levels::level1::level1;
-using levels::testing::SceneHost;
+using levels::testing::HostedScene;
 
 namespace {
 
-level1& scene(SceneHost& s) { return static_cast<level1&>(*s.level); }
+level1& scene(HostedScene& s) { return static_cast<level1&>(*s.level); }
 
 // Helps, waits for the overlay and the box.
-void startPlay(SceneHost& s) {
+void startPlay(HostedScene& s) {
     s.h->advance(2100);
     s.watchHelp();
     s.h->advance(4500);
 }
 
 // Drags item n into the box (pressing its centre, moving onto the box's opening).
-void gather(SceneHost& s, int n) {
+void gather(HostedScene& s, int n) {
     auto from = s.centre("item" + std::to_string(n));
     auto to = s.centre("box.hit");
     s.h->drag(from.x, from.y, to.x, to.y, 8);
     s.h->advance(600);
 }
 
-void gatherAll(SceneHost& s) {
+void gatherAll(HostedScene& s) {
     for (int n = 1; n <= 7; ++n) gather(s, n);
     s.tapAt("bgg");
     s.h->tick();
@@ -35,7 +35,7 @@ void gatherAll(SceneHost& s) {
 }  // namespace
 
 TEST(Level1, ArtHoldsEveryChildTheClassUses) {
-    SceneHost s("level1");
+    HostedScene s("level1");
     ASSERT_TRUE(s.level);
     EXPECT_EQ(rt::art::checkRequiredChildren("level1", level1::requiredChildren()), std::vector<std::string>{});
     EXPECT_EQ(rt::art::checkRequiredChildren("zgtfcgujhhk_289", {"hand_mc"}), std::vector<std::string>{});
@@ -47,7 +47,7 @@ TEST(Level1, ArtHoldsEveryChildTheClassUses) {
 }
 
 TEST(Level1, NothingCanBeTakenBeforeTheTutorialHasClosed) {
-    SceneHost s("level1");
+    HostedScene s("level1");
     s.h->advance(500);
     auto c = s.centre("item1");
     auto before = s.at("item1")->x();
@@ -66,7 +66,7 @@ TEST(Level1, NothingCanBeTakenBeforeTheTutorialHasClosed) {
 }
 
 TEST(Level1, AGatheredPieceLandsOnceAndShowsInTheBox) {
-    SceneHost s("level1");
+    HostedScene s("level1");
     startPlay(s);
     EXPECT_EQ(s.at("box")->x(), 321);
     EXPECT_EQ(s.at("box")->y(), 702);
@@ -88,7 +88,7 @@ TEST(Level1, AGatheredPieceLandsOnceAndShowsInTheBox) {
 }
 
 TEST(Level1, APieceLetGoAwayReturnsToWholePixels) {
-    SceneHost s("level1");
+    HostedScene s("level1");
     startPlay(s);
     auto item = s.at("item1");
     item->setPosition(355.6, 495.4);
@@ -103,7 +103,7 @@ TEST(Level1, APieceLetGoAwayReturnsToWholePixels) {
 }
 
 TEST(Level1, RoomChangeDuringTheReturnGlideStillRearmsAndHints) {
-    SceneHost s("level1");
+    HostedScene s("level1");
     s.randomValue = 0;
     startPlay(s);
     auto item1 = s.at("item1");
@@ -126,7 +126,7 @@ TEST(Level1, RoomChangeDuringTheReturnGlideStillRearmsAndHints) {
 }
 
 TEST(Level1, RoomsDoorGlowAndHintsFollowTheRoomShown) {
-    SceneHost s("level1");
+    HostedScene s("level1");
     s.randomValue = 0;
     startPlay(s);
     // The first hint (2 s after the close) pointed at piece 1 with the hint glow for 1 s.
@@ -161,7 +161,7 @@ TEST(Level1, RoomsDoorGlowAndHintsFollowTheRoomShown) {
 }
 
 TEST(Level1, HelpInMidPlayLeavesPlayUndisturbed) {
-    SceneHost s("level1");
+    HostedScene s("level1");
     startPlay(s);
     gather(s, 1);
     s.h->advance(2500);  // the panel has left and hp answers again
@@ -182,7 +182,7 @@ TEST(Level1, HelpInMidPlayLeavesPlayUndisturbed) {
 
 TEST(Level1, NextOnceGivesOneTransitionAndOneProgressStep) {
     for (int share : {1, 2}) {
-        SceneHost s("level1", true, share);
+        HostedScene s("level1", true, share);
         startPlay(s);
         gatherAll(s);
         EXPECT_EQ(scene(s).count, 16);
@@ -196,14 +196,14 @@ TEST(Level1, NextOnceGivesOneTransitionAndOneProgressStep) {
         EXPECT_EQ(s.countOf("removefun1"), 1) << share;
         EXPECT_EQ(s.countOf("incFun"), share == 1 ? 1 : 0);
         EXPECT_EQ(s.shell->lev, 2);
-        EXPECT_EQ(s.shell->share1, 2);
+        EXPECT_EQ(s.shell->share[1], 2);
         EXPECT_FALSE(s.at("next_bt")->visible());
     }
 }
 
 TEST(Level1, ATutorialReachesOnlyTheSceneThatOwnsIt) {
     {
-        SceneHost s("level1");
+        HostedScene s("level1");
         s.h->advance(2100);
         s.tapAt("help_bt.hp");
         s.shell->bgClip = std::make_shared<rt::Clip>();  // another scene is running now
@@ -211,31 +211,32 @@ TEST(Level1, ATutorialReachesOnlyTheSceneThatOwnsIt) {
         EXPECT_FALSE(scene(s).helpvar1);
     }
     {
-        SceneHost s("level1");
+        HostedScene s("level1");
         s.h->advance(2100);
         s.tapAt("help_bt.hp");
         s.h->advance(1100);
+        ASSERT_GT(HostedScene::ownedTime(*s.level), 0u);
         s.level->removeFromParent();  // taken down while the tutorial plays
         EXPECT_TRUE(s.level->takenDown());
+        EXPECT_EQ(HostedScene::ownedTime(*s.level), 0u) << "no timer, tween or listener of the scene is left";
+        EXPECT_EQ(rt::anim::activeCount(), 0u);
         s.h->advance(5000);
         EXPECT_FALSE(scene(s).helpvar1);
-        EXPECT_TRUE(s.calls.empty());
+        EXPECT_TRUE(s.calls().empty());
     }
 }
 
-TEST(Level1, WithoutAMainTimelineShellCallsAreSkipped) {
-    levels::common::LevelBase::setShellInterceptor({});
-    SceneHost s("level1", false);
-    levels::common::LevelBase::setShellInterceptor({});
+TEST(Level1, WithoutAHostShellCallsAreSkipped) {
+    HostedScene s("level1", false);
     startPlay(s);
     gather(s, 1);
     EXPECT_EQ(scene(s).count, 1);
-    EXPECT_TRUE(rt::log::contains("[levels] no main timeline: playSound(give) skipped"));
+    EXPECT_TRUE(rt::log::contains("[levels] no host: playSound(give) skipped"));
 }
 
 
 TEST(Level1, AGlideEndingDuringAnotherDragLeavesThatDragAlone) {
-    SceneHost s("level1");
+    HostedScene s("level1");
     s.randomValue = 0;
     startPlay(s);
     // Let piece 1 go away from the box, go to room 2 during its glide and take piece 8 at once.
@@ -264,7 +265,7 @@ TEST(Level1, AGlideEndingDuringAnotherDragLeavesThatDragAlone) {
 }
 
 TEST(Level1, ALandingDuringAnotherDragLeavesThatDragAlone) {
-    SceneHost s("level1");
+    HostedScene s("level1");
     s.randomValue = 0;
     startPlay(s);
     // Piece 1 is accepted; during its 0.5 s fall into the box the player goes to room 2 and takes piece 8.
@@ -293,7 +294,7 @@ TEST(Level1, ALandingDuringAnotherDragLeavesThatDragAlone) {
 }
 
 TEST(Level1, TakingTheSceneDownEndsADragInProgress) {
-    SceneHost s("level1");
+    HostedScene s("level1");
     startPlay(s);
     auto item = s.at("item1");
     auto from = s.centre("item1");

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "SceneHost.h"
+#include "HostedScene.h"
 #include "levels/level2/level2.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/input/Input.h"
 
 using levels::level2::level2;
-using levels::testing::SceneHost;
+using levels::testing::HostedScene;
 
 namespace {
 
-level2& scene(SceneHost& s) { return static_cast<level2&>(*s.level); }
+level2& scene(HostedScene& s) { return static_cast<level2&>(*s.level); }
 
 // Waits for the help button, taps it and runs to the first piece (4.5 s after the tap).
-void toFirstPiece(SceneHost& s) {
+void toFirstPiece(HostedScene& s) {
     s.h->advance(2600);
     s.tapAt("help_bt.hp");
     s.h->runUntil([&] { return scene(s).cloth_mc != nullptr; }, 6000);
@@ -22,7 +22,7 @@ void toFirstPiece(SceneHost& s) {
 int held = 0;
 
 // Plays as a child: holds the right basket under the newest piece.
-void follow(SceneHost& s) {
+void follow(HostedScene& s) {
     auto& l = scene(s);
     auto piece = l.cloth_mc;
     if (!piece || !piece->visible()) return;
@@ -43,7 +43,7 @@ void follow(SceneHost& s) {
 }  // namespace
 
 TEST(Level2, ArtHoldsEveryChildTheClassUses) {
-    SceneHost s("level2");
+    HostedScene s("level2");
     ASSERT_TRUE(s.level);
     EXPECT_EQ(rt::art::checkRequiredChildren("level2", level2::requiredChildren()), std::vector<std::string>{});
     EXPECT_EQ(rt::art::checkRequiredChildren("gfgbf_389", {"hand_mc"}), std::vector<std::string>{});
@@ -55,7 +55,7 @@ TEST(Level2, ArtHoldsEveryChildTheClassUses) {
 }
 
 TEST(Level2, TimingFromTheHelpTapAndTheFallingOrder) {
-    SceneHost s("level2");
+    HostedScene s("level2");
     s.h->advance(2600);
     EXPECT_NEAR(s.at("help_bt")->scaleX(), 0.7, 1e-9);
     EXPECT_EQ(s.at("hand_mc1")->x(), 509);
@@ -89,7 +89,7 @@ TEST(Level2, TimingFromTheHelpTapAndTheFallingOrder) {
 }
 
 TEST(Level2, OnlyTheHeldBasketCatchesItsOwnGarments) {
-    SceneHost s("level2");
+    HostedScene s("level2");
     s.randomValue = 0;  // every piece starts at x 500
     toFirstPiece(s);
     auto first = scene(s).cloth_mc;
@@ -128,7 +128,7 @@ TEST(Level2, OnlyTheHeldBasketCatchesItsOwnGarments) {
 }
 
 TEST(Level2, APieceMeetingTheBasketDuringTheLockIsCaughtAfterIt) {
-    SceneHost s("level2");
+    HostedScene s("level2");
     s.randomValue = 0;
     toFirstPiece(s);
     s.h->advance(1100);
@@ -149,7 +149,7 @@ TEST(Level2, APieceMeetingTheBasketDuringTheLockIsCaughtAfterIt) {
 
 TEST(Level2, AFullPlayCatchesSixteenAndNextReturnsToTheMapOnce) {
     for (int share : {1, 2}) {
-        SceneHost s("level2", true, share);
+        HostedScene s("level2", true, share);
         s.randomValue = 0;
         held = 0;
         toFirstPiece(s);
@@ -192,13 +192,13 @@ TEST(Level2, AFullPlayCatchesSixteenAndNextReturnsToTheMapOnce) {
         EXPECT_EQ(s.countOf("removefun"), 1);
         EXPECT_EQ(s.countOf("incFun"), share == 1 ? 1 : 0);
         EXPECT_EQ(s.shell->lev, 3);
-        EXPECT_EQ(s.shell->share2, 2);
+        EXPECT_EQ(s.shell->share[2], 2);
     }
 }
 
 TEST(Level2, SkipEndsTheSceneAndClearsTheFall) {
     for (int share : {1, 2}) {
-        SceneHost s("level2", true, share);
+        HostedScene s("level2", true, share);
         toFirstPiece(s);
         s.h->advance(2500);
         EXPECT_EQ(s.at("skip_bt")->x(), 1103);
@@ -216,14 +216,16 @@ TEST(Level2, SkipEndsTheSceneAndClearsTheFall) {
 }
 
 TEST(Level2, TakenDownMidFallStopsEverything) {
-    SceneHost s("level2");
+    HostedScene s("level2");
     toFirstPiece(s);
     s.h->advance(3000);
     ASSERT_GT(scene(s).piecesInPlay(), 0u);
     s.level->removeFromParent();
     EXPECT_EQ(scene(s).piecesInPlay(), 0u);
+    EXPECT_EQ(HostedScene::ownedTime(*s.level), 0u) << "no timer, tween or listener of the scene is left";
+    EXPECT_EQ(rt::anim::activeCount(), 0u);
     EXPECT_EQ(s.at<rt::Clip>("clothCont")->numChildren(), 0);
     s.h->advance(6000);
     EXPECT_EQ(s.at<rt::Clip>("clothCont")->numChildren(), 0);
-    EXPECT_TRUE(s.calls.empty());
+    EXPECT_TRUE(s.calls().empty());
 }

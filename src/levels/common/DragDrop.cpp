@@ -71,10 +71,10 @@ void DragDrop::pickup(const std::shared_ptr<rt::Clip>& item) {
     dragging_ = true;
     xi = toInt32(item->x());
     yi = toInt32(item->y());
-    takenFrom_ = item->parent();
-    takenFromLife_ = takenFrom_ ? takenFrom_->shared() : nullptr;
-    si = takenFrom_ ? takenFrom_->getChildIndex(item.get()) : 0;
-    if (takenFrom_) takenFrom_->setChildIndex(item.get(), takenFrom_->numChildren() - 1);
+    rt::Container* from = item->parent();
+    takenFrom_ = from;
+    si = from ? from->getChildIndex(item.get()) : 0;
+    if (from) from->setChildIndex(item.get(), from->numChildren() - 1);
     item->filters = {glow};
     item->beginDrag(true);
     scene_.bindStage(rt::PointerEvent::MOUSE_OVER, [this](rt::Event&) { dropTest(); }, over_);
@@ -108,16 +108,15 @@ void DragDrop::release() {
     if (!item || hj || !dragging_) return;
     endDrag();
     if (cfg_.onRelease) cfg_.onRelease(item);
-    std::weak_ptr<rt::Node> from = takenFromLife_;
-    rt::Container* fromRaw = takenFrom_;
+    rt::Weak<rt::Container> from = takenFrom_;
     int depth = si;
     // The held item is kept alive by dummy_mc until the glide ends, even if its room is rebuilt.
     scene_.tween(item, cfg_.returnSecs, {{"x", static_cast<double>(xi)}, {"y", static_cast<double>(yi)}},
-                 [this, item, from, fromRaw, depth] {
-                     auto parent = from.lock();
-                     if (parent && item->parent() == fromRaw) {
-                         int last = fromRaw->numChildren() - 1;
-                         fromRaw->setChildIndex(item.get(), depth < 0 ? 0 : (depth > last ? last : depth));
+                 [this, item, from, depth] {
+                     rt::Container* parent = from.get();
+                     if (parent && item->parent() == parent) {
+                         int last = parent->numChildren() - 1;
+                         parent->setChildIndex(item.get(), depth < 0 ? 0 : (depth > last ? last : depth));
                      }
                      if (cfg_.onReturned) cfg_.onReturned(item);
                  });

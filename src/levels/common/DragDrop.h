@@ -76,8 +76,7 @@ private:
     rt::Connection over_;
     rt::Connection up_;
     bool dragging_ = false;
-    rt::Container* takenFrom_ = nullptr;
-    std::weak_ptr<rt::Node> takenFromLife_;
+    rt::Weak<rt::Container> takenFrom_;
 };
 
 }  // namespace levels::common

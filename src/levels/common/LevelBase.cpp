@@ -5,31 +5,10 @@
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
 #include "runtime/input/Events.h"
-#include "shell/main.h"
 
 namespace levels::common {
 
 namespace {
-ShellInterceptor& interceptor() {
-    static ShellInterceptor fn;
-    return fn;
-}
-
-int* shareField(shell::main& m, int n) {
-    switch (n) {
-        case 1: return &m.share1;
-        case 2: return &m.share2;
-        case 3: return &m.share3;
-        case 4: return &m.share4;
-        case 5: return &m.share5;
-        case 6: return &m.share6;
-        case 7: return &m.share7;
-        case 8: return &m.share8;
-        case 9: return &m.share9;
-        default: return nullptr;
-    }
-}
-
 const char* transitionName(Transition t) {
     switch (t) {
         case Transition::removefun: return "removefun";
@@ -49,69 +28,43 @@ void pointHand(const std::shared_ptr<rt::Node>& hand, double x, double y, std::o
     hand->setVisible(true);
 }
 
-LevelBase* sceneOf(rt::Node* node) {
-    for (rt::Node* n = node; n; n = n->parent())
-        if (auto* s = dynamic_cast<LevelBase*>(n)) return s;
-    return nullptr;
-}
+LevelBase* sceneOf(rt::Node* node) { return rt::nearestOf<LevelBase>(node); }
 
 LevelBase::LevelBase() = default;
+LevelBase::~LevelBase() = default;
 
-LevelBase::~LevelBase() {
-    for (auto id : timers_) rt::scheduler().clear(id);
-    for (auto& w : tweens_)
-        if (auto t = w.lock()) t->kill();
-    for (auto& c : connections_) c.disconnect();
+// ---- host ----
+
+SceneHost* LevelBase::host() const {
+    if (takenDown_) return nullptr;
+    return SceneHost::of(this);
 }
 
-// ---- shell link ----
-
-std::shared_ptr<shell::main> LevelBase::shellMain() const {
-    if (auto m = shell_.lock()) return m;
-    return shell::main::of(this);
+void LevelBase::playSound(const std::string& soundId) {
+    if (auto* h = host()) h->playSound(soundId);
+    else rt::log::trace("[levels] no host: playSound(" + soundId + ") skipped");
 }
-
-void LevelBase::setShellInterceptor(ShellInterceptor fn) { interceptor() = std::move(fn); }
-
-bool LevelBase::shellCall(const std::string& op, const std::string& arg) {
-    if (takenDown_) {
-        rt::log::trace("[levels] " + op + " dropped: the scene has been taken down");
-        return false;
-    }
-    ShellCall call{op, arg, this};
-    if (interceptor() && interceptor()(call)) return true;
-    auto m = shellMain();
-    if (!m) {
-        rt::log::trace("[levels] no main timeline: " + op + (arg.empty() ? "" : "(" + arg + ")") + " skipped");
-        return false;
-    }
-    if (op == "playSound") m->playSound(arg);
-    else if (op == "incFun") m->incFun();
-    else if (op == "removefun") m->removefun();
-    else if (op == "removefun1") m->removefun1();
-    else if (op == "removefun2") m->removefun2();
-    return true;
-}
-
-void LevelBase::playSound(const std::string& soundId) { shellCall("playSound", soundId); }
 
 void LevelBase::finishScene(int nextLev, int shareNo, Transition t) {
-    if (takenDown_) {
-        rt::log::trace("[levels] end of scene dropped: the scene has been taken down");
+    auto* h = host();
+    if (!h) {
+        rt::log::trace(std::string("[levels] no host: the end of ") + (name().empty() ? "a scene" : name()) +
+                       " (lev " + std::to_string(nextLev) + ", " + transitionName(t) + ") is dropped");
         return;
     }
-    if (auto m = shellMain()) {
-        m->lev = nextLev;
-        if (int* flag = shareField(*m, shareNo); flag && *flag == 1) {
-            *flag = 2;
-            shellCall("incFun");
-        }
-    } else {
-        rt::log::trace("[levels] no main timeline: lev " + std::to_string(nextLev) + " and share" +
-                       std::to_string(shareNo) + " not set");
+    h->setLev(nextLev);
+    if (h->getShare(shareNo) == 1) {
+        h->setShare(shareNo, 2);
+        h->incFun();
     }
-    shellCall(transitionName(t));
+    switch (t) {
+        case Transition::removefun: h->removefun(); break;
+        case Transition::removefun1: h->removefun1(); break;
+        case Transition::removefun2: h->removefun2(); break;
+    }
 }
+
+// ---- operations called by the scene's clips ----
 
 bool LevelBase::callOperation(const std::string& op) {
     if (op == "addevent") {
@@ -123,88 +76,17 @@ bool LevelBase::callOperation(const std::string& op) {
 
 void LevelBase::addevent() { closeHelp(); }
 
-// ---- owned time ----
-
-rt::TimerId LevelBase::after(double ms, std::function<void()> fn) {
-    if (takenDown_) return 0;
-    auto id = rt::scheduler().setTimeout(std::move(fn), ms, lifeToken());
-    timers_.push_back(id);
-    if (timers_.size() > 64) {
-        auto& s = rt::scheduler();
-        timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&s](rt::TimerId t) { return !s.pending(t); }),
-                      timers_.end());
-    }
-    return id;
-}
-
-rt::TimerId LevelBase::every(double ms, std::function<void()> fn) {
-    if (takenDown_) return 0;
-    auto id = rt::scheduler().setInterval(std::move(fn), ms, lifeToken());
-    timers_.push_back(id);
-    return id;
-}
-
-void LevelBase::cancel(rt::TimerId& id) {
-    if (id) rt::scheduler().clear(id);
-    id = 0;
-}
-
-rt::anim::TweenPtr LevelBase::tween(const std::shared_ptr<rt::Node>& node, double seconds,
-                                    const rt::anim::Props& props, std::function<void()> onComplete) {
-    rt::anim::TweenOptions opts;
-    if (onComplete) {
-        std::weak_ptr<const void> life = lifeToken();
-        opts.onComplete = [this, life, fn = std::move(onComplete)] {
-            if (life.expired() || takenDown_) return;
-            fn();
-        };
-    }
-    auto t = rt::anim::to(node, seconds, props, std::move(opts));
-    if (takenDown_) {
-        t->kill();
-        return t;
-    }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [](const std::weak_ptr<rt::anim::Tween>& w) {
-                                     auto p = w.lock();
-                                     return !p || !p->isActive();
-                                 }),
-                  tweens_.end());
-    tweens_.push_back(t);
-    return t;
-}
-
-rt::Connection LevelBase::onSceneTick(std::function<void()> fn) {
-    if (takenDown_) return {};
-    auto c = rt::scheduler().ticker().on(
-        "tick", [fn = std::move(fn)](rt::Event&) { fn(); }, 0, false, lifeToken());
-    connections_.push_back(c);
-    return c;
-}
-
 void LevelBase::bindStage(const std::string& type, std::function<void(rt::Event&)> fn, rt::Connection& slot) {
     slot.disconnect();
     rt::Stage* s = stage();
     if (!s || takenDown_) return;
-    slot = s->on(type, std::move(fn), 0, false, lifeToken());
-    connections_.push_back(slot);
-}
-
-void LevelBase::unbind(rt::Connection& slot) { slot.disconnect(); }
-
-rt::Connection LevelBase::listen(const std::shared_ptr<rt::Node>& node, const std::string& type,
-                                 std::function<void(rt::Event&)> fn) {
-    if (!node || takenDown_) return {};
-    auto c = node->on(type, std::move(fn), 0, false, lifeToken());
-    connections_.push_back(c);
-    return c;
+    slot = listen(*s, type, std::move(fn));
 }
 
 void LevelBase::stageChanged(bool added) {
     rt::Clip::stageChanged(added);
     if (added) {
         wasOnStage_ = true;
-        shell_ = shell::main::of(this);
         return;
     }
     if (wasOnStage_) takeDown();
@@ -213,13 +95,7 @@ void LevelBase::stageChanged(bool added) {
 void LevelBase::takeDown() {
     if (takenDown_) return;
     takenDown_ = true;
-    for (auto id : timers_) rt::scheduler().clear(id);
-    timers_.clear();
-    for (auto& w : tweens_)
-        if (auto t = w.lock()) t->kill();
-    tweens_.clear();
-    for (auto& c : connections_) c.disconnect();
-    connections_.clear();
+    stopOwnedTime();
     hpPress_.disconnect();
     // A piece still held follows the pointer no more.
     if (auto* st = stage())
@@ -273,7 +149,7 @@ void LevelBase::armHelp(bool armed) {
     if (!hp) return;
     if (!armed) return;
     setArmed(hp, true);
-    hpPress_ = hp->on(rt::PointerEvent::MOUSE_DOWN, [this](rt::Event& e) { helpFunc(e); }, 0, false, lifeToken());
+    hpPress_ = listen(hp, rt::PointerEvent::MOUSE_DOWN, [this](rt::Event& e) { helpFunc(e); });
 }
 
 void LevelBase::helpFunc(rt::Event&) {
@@ -326,15 +202,11 @@ void LevelBase::armOnce(const std::shared_ptr<rt::Node>& button, std::function<v
     if (!button) return;
     setArmed(button, true);
     auto slot = std::make_shared<rt::Connection>();
-    *slot = button->on(
-        rt::PointerEvent::MOUSE_DOWN,
-        [slot, fn = std::move(onPress)](rt::Event&) {
-            if (!slot->connected()) return;
-            slot->disconnect();
-            fn();
-        },
-        0, false, lifeToken());
-    connections_.push_back(*slot);
+    *slot = listen(button, rt::PointerEvent::MOUSE_DOWN, [slot, fn = std::move(onPress)](rt::Event&) {
+        if (!slot->connected()) return;
+        slot->disconnect();
+        fn();
+    });
 }
 
 }  // namespace levels::common

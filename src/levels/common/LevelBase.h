@@ -1,14 +1,13 @@
 #pragma once
 // Shared mechanics of the laundry scenes. Every scene class derives from LevelBase and reuses:
 //
-//  - The shell link. A scene reaches the main timeline as its display root (shell::main::of), held
-//    weakly; with no main timeline above it (a test host) every shell call is skipped with a
-//    "[levels] " log line. playSound/incFun/transition go through shellCall(), which a test or tool
-//    may intercept (setShellInterceptor). finishScene(nextLev, shareNo, transition) is the end step
-//    of every scene: `lev`, the first-completion flag (1 -> 2 and incFun() once) and the transition.
-//  - Owned time. after()/every() timers, tween() animations and onSceneTick() listeners belong to
-//    the scene: when the scene is taken down (it leaves the stage) they all stop, stage listeners
-//    are dropped and any drag ends, so nothing runs into a scene that the shell has removed.
+//  - The host. A scene reaches the shell through the SceneHost above it (the main timeline, or a
+//    test's recording host); with none above it every shell call is skipped with a "[levels] " log
+//    line. finishScene(nextLev, shareNo, transition) is the end step of every scene: `lev`, the
+//    first-completion flag (1 -> 2 and incFun() once) and the transition.
+//  - Time. Scenes and their clips use the node's own time (after, every, tween, sequence, onTick,
+//    listen): when the scene is taken down (it leaves the stage) all of it stops, any drag ends and
+//    the scene calls the shell no more, so nothing runs into a scene that the shell has removed.
 //  - Help. setupHelp(HelpConfig) schedules the help button's entrance (move, optional growth), arms
 //    `help_bt.hp` for the press, places the help pointer hand, opens `anipanel` (slide, tutorial from
 //    frame 2) and closeHelp() takes it away again (fade 1 s, slide to y -300 in 1 s, `hp` re-armed at
@@ -25,27 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/anim/Tween.h"
-#include "runtime/core/Scheduler.h"
+#include "levels/common/SceneHost.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Geometry.h"
 
-namespace shell {
-class main;
-}
-
 namespace levels::common {
-
-class LevelBase;
-
-// One call of a scene into the shell, as a test or tool sees it.
-struct ShellCall {
-    std::string op;   // "playSound", "incFun", "removefun", "removefun1", "removefun2"
-    std::string arg;  // the sound name for playSound
-    const LevelBase* scene = nullptr;
-};
-// Returns true when it took the call (the shell then does not see it).
-using ShellInterceptor = std::function<bool(const ShellCall&)>;
 
 enum class Transition { removefun, removefun1, removefun2 };
 
@@ -76,15 +59,15 @@ public:
     LevelBase();
     ~LevelBase() override;
 
-    // ---- shell link ----
-    // The main timeline above this scene (none in a test host).
-    std::shared_ptr<shell::main> shellMain() const;
+    // ---- host ----
+    // The shell above this scene while it runs; none before it is hosted, without a host, and once
+    // the scene has been taken down.
+    SceneHost* host() const;
     // True once the scene has left the stage after being on it: everything it owns has stopped.
     bool takenDown() const { return takenDown_; }
     void playSound(const std::string& soundId);
     // Sets `lev`, turns the share flag `shareNo` from 1 to 2 with incFun() and runs the transition.
     void finishScene(int nextLev, int shareNo, Transition t);
-    static void setShellInterceptor(ShellInterceptor fn);
 
     // Operations that the scene's own clips call by name (the tutorial's close operation and the
     // scene's public operations). Returns false for a name the scene does not have.
@@ -92,20 +75,8 @@ public:
     // The tutorial's close call: closes the help panel (scenes add their first-close steps).
     virtual void addevent();
 
-    // ---- time owned by the scene ----
-    rt::TimerId after(double ms, std::function<void()> fn);
-    rt::TimerId every(double ms, std::function<void()> fn);
-    // Cancels the timer and sets the id to 0.
-    void cancel(rt::TimerId& id);
-    rt::anim::TweenPtr tween(const std::shared_ptr<rt::Node>& node, double seconds, const rt::anim::Props& props,
-                             std::function<void()> onComplete = {});
-    rt::Connection onSceneTick(std::function<void()> fn);
-    // A listener owned by the scene on one of its nodes, or on the stage; dropped at take-down.
-    rt::Connection listen(const std::shared_ptr<rt::Node>& node, const std::string& type,
-                          std::function<void(rt::Event&)> fn);
-    // Stage listeners the scene binds; dropped at take-down.
+    // A stage listener in `slot` (replacing the one there), owned like the scene's other time.
     void bindStage(const std::string& type, std::function<void(rt::Event&)> fn, rt::Connection& slot);
-    void unbind(rt::Connection& slot);
 
     // ---- help ----
     void setupHelp(const HelpConfig& cfg);
@@ -134,7 +105,6 @@ protected:
     virtual void onTakenDown() {}
 
 private:
-    bool shellCall(const std::string& op, const std::string& arg = {});
     void takeDown();
     void helpEntrance();
     void armHelp(bool armed);
@@ -143,10 +113,6 @@ private:
     bool helpOpenedOnce_ = false;
     bool takenDown_ = false;
     bool wasOnStage_ = false;
-    std::weak_ptr<shell::main> shell_;
-    std::vector<rt::TimerId> timers_;
-    std::vector<std::weak_ptr<rt::anim::Tween>> tweens_;
-    std::vector<rt::Connection> connections_;
     rt::Connection hpPress_;
 };
 

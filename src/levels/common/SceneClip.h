@@ -2,15 +2,12 @@
 // A timeline clip that belongs to a scene and calls the scene's operations by name.
 //
 // The call goes to the scene that owns the clip (its nearest scene ancestor) and only while that
-// scene runs: under the main timeline it must be the shell's running scene `bgClip`; without a main
-// timeline (a test host) the owner is called directly. Once the owner has been taken down, or the
-// clip has been detached from it, the call is dropped with a log line. A clip that leaves the stage
-// stops its timeline and every delay, tween and tick listener made through it.
-#include <functional>
+// scene runs: under a host it must be the host's running scene; without a host (a test on a bare
+// stage) the owner is called directly. Once the owner has been taken down, or the clip has been
+// detached from it, the call is dropped with a log line. A clip that leaves the stage stops its
+// timeline; its own time (Node::after, tween, ...) stops with it.
 #include <string>
-#include <vector>
 
-#include "runtime/anim/Tween.h"
 #include "runtime/display/Clip.h"
 
 namespace levels::common {
@@ -27,20 +24,10 @@ public:
     // The owning scene, when the clip is still inside it.
     LevelBase* ownerScene();
 
-    // Time owned by the clip; stops when the clip leaves the stage.
-    rt::TimerId after(double ms, std::function<void()> fn);
-    rt::anim::TweenPtr tween(const std::shared_ptr<rt::Node>& node, double seconds, const rt::anim::Props& props,
-                             std::function<void()> onComplete = {});
-    rt::Connection onClipTick(std::function<void()> fn);
-
 protected:
     void stageChanged(bool added) override;
 
 private:
-    void stopOwned();
-    std::vector<rt::TimerId> timers_;
-    std::vector<std::weak_ptr<rt::anim::Tween>> tweens_;
-    std::vector<rt::Connection> ticks_;
     bool attached_ = false;
 };
 

@@ -140,7 +140,7 @@ void level2::fun1() {
     piece->setPosition(arrX[static_cast<size_t>(position[1])], arrY[static_cast<size_t>(position[1])]);
     std::weak_ptr<rt::Clip> weak = piece;
     Piece p{piece, garment, {}};
-    p.tick = onSceneTick([this, weak, garment] {
+    p.tick = onTick([this, weak, garment] {
         if (auto c = weak.lock()) fun2(c, garment);
     });
     pieces_.push_back(std::move(p));
@@ -243,7 +243,7 @@ void level2::dragFunc(const std::shared_ptr<rt::Clip>& b) {
 }
 
 void level2::upfunction() {
-    unbind(up_);
+    up_.disconnect();
     if (!dummy_mc) return;
     dummy_mc->endDrag();
     int n = str;
@@ -292,7 +292,7 @@ void level2::successFun() {
     stopFall();
     if (dummy_mc) {
         dummy_mc->endDrag();
-        unbind(up_);
+        up_.disconnect();
         int n = str;
         if (n >= 1 && n <= 3) tween(dummy_mc, 0.5, {{"x", kHome[n].x}, {"y", kHome[n].y}});
     }

@@ -31,4 +31,23 @@ private:
     std::shared_ptr<const void> life_ = std::make_shared<char>(0);
 };
 
+// A weak reference to an rt::Object that need not live in a shared_ptr (the stage, a node seen
+// through its parent pointer): the pointer with the object's life token. get() is null once the
+// object is gone.
+template <class T>
+class Weak {
+public:
+    Weak() = default;
+    Weak(T* p) : p_(p), life_(p ? static_cast<const Object*>(p)->lifeToken() : std::weak_ptr<const void>()) {}
+    T* get() const { return life_.expired() ? nullptr : p_; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() { *this = Weak(); }
+
+private:
+    T* p_ = nullptr;
+    std::weak_ptr<const void> life_;
+};
+
 }  // namespace rt

@@ -9,7 +9,7 @@
 namespace rt {
 
 Node::Node() = default;
-Node::~Node() = default;
+Node::~Node() { stopOwnedTime(); }
 
 void Node::setRotation(double deg) {
     if (!std::isfinite(deg)) return;
@@ -34,6 +34,8 @@ void Node::setHeight(double h) {
     if (!(c.height > 0)) return;
     scaleY_ = h / c.height;
 }
+
+Node* Node::parentNode() const { return parent_; }
 
 Stage* Node::stage() const {
     const Node* n = this;
@@ -171,11 +173,112 @@ bool Node::willTrigger(const std::string& type) const {
     return false;
 }
 
-Connection Node::onTick(std::function<void()> fn) {
-    return scheduler().ticker().on(events::TICK, [fn = std::move(fn)](Event&) { fn(); }, 0, false, lifeToken());
+// ---- owned time ----
+
+struct Node::OwnedTime {
+    std::vector<TimerId> timers;
+    std::vector<std::weak_ptr<anim::Tween>> tweens;
+    std::vector<std::weak_ptr<anim::Sequence>> sequences;
+    std::vector<Connection> connections;
+
+    // Drops entries that have ended, so a long-lived node's lists stay short.
+    void prune() {
+        auto& s = scheduler();
+        std::erase_if(timers, [&s](TimerId t) { return !s.pending(t); });
+        std::erase_if(tweens, [](const std::weak_ptr<anim::Tween>& w) {
+            auto t = w.lock();
+            return !t || !t->isActive();
+        });
+        std::erase_if(sequences, [](const std::weak_ptr<anim::Sequence>& w) {
+            auto q = w.lock();
+            return !q || !q->isActive();
+        });
+        std::erase_if(connections, [](const Connection& c) { return !c.connected(); });
+    }
+    size_t size() const { return timers.size() + tweens.size() + sequences.size() + connections.size(); }
+    template <class V, class T>
+    void keep(V& list, T item) {
+        list.push_back(std::move(item));
+        if (list.size() > 32 && (list.size() & 15) == 0) prune();
+    }
+
+    void stop() {
+        auto ts = std::move(timers);
+        auto tw = std::move(tweens);
+        auto sq = std::move(sequences);
+        auto cs = std::move(connections);
+        for (auto id : ts) scheduler().clear(id);
+        for (auto& w : tw)
+            if (auto t = w.lock()) t->kill();
+        for (auto& w : sq)
+            if (auto q = w.lock()) q->kill();
+        for (auto& c : cs) c.disconnect();
+    }
+};
+
+Node::OwnedTime& Node::owned() {
+    if (!owned_) owned_ = std::make_unique<OwnedTime>();
+    return *owned_;
 }
 
-TimerId Node::delay(double ms, std::function<void()> fn) { return scheduler().setTimeout(std::move(fn), ms, lifeToken()); }
+TimerId Node::after(double ms, std::function<void()> fn) {
+    auto id = scheduler().setTimeout(std::move(fn), ms, lifeToken());
+    owned().keep(owned().timers, id);
+    return id;
+}
+
+TimerId Node::every(double ms, std::function<void()> fn) {
+    auto id = scheduler().setInterval(std::move(fn), ms, lifeToken());
+    owned().keep(owned().timers, id);
+    return id;
+}
+
+void Node::cancel(TimerId& id) {
+    if (id) scheduler().clear(id);
+    id = 0;
+}
+
+anim::TweenPtr Node::tween(const std::shared_ptr<Node>& target, double seconds, const anim::Props& props,
+                           anim::TweenOptions opts) {
+    auto t = anim::to(target, seconds, props, std::move(opts));
+    if (t->isActive()) owned().keep(owned().tweens, std::weak_ptr<anim::Tween>(t));
+    return t;
+}
+
+anim::TweenPtr Node::tween(const std::shared_ptr<Node>& target, double seconds, const anim::Props& props,
+                           std::function<void()> onComplete) {
+    anim::TweenOptions opts;
+    opts.onComplete = std::move(onComplete);
+    return tween(target, seconds, props, std::move(opts));
+}
+
+anim::SequencePtr Node::sequence() {
+    auto s = anim::Sequence::make(lifeToken());
+    owned().keep(owned().sequences, std::weak_ptr<anim::Sequence>(s));
+    return s;
+}
+
+Connection Node::onTick(std::function<void()> fn) {
+    auto c = scheduler().ticker().on(events::TICK, [fn = std::move(fn)](Event&) { fn(); }, 0, false, lifeToken());
+    owned().keep(owned().connections, c);
+    return c;
+}
+
+Connection Node::listen(EventDispatcher& source, const std::string& type, EventDispatcher::Handler fn, int priority) {
+    auto c = source.on(type, std::move(fn), priority, false, lifeToken());
+    owned().keep(owned().connections, c);
+    return c;
+}
+
+void Node::stopOwnedTime() {
+    if (owned_) owned_->stop();
+}
+
+size_t Node::ownedTimeCount() const {
+    if (!owned_) return 0;
+    owned_->prune();
+    return owned_->size();
+}
 
 void Node::setParent(Container* p) { parent_ = p; }
 
@@ -185,6 +288,7 @@ void Node::notifyStage(bool added) {
     Event e(added ? events::ADDED_TO_STAGE : events::REMOVED_FROM_STAGE);
     EventDispatcher::dispatchEvent(e);  // not bubbling; each node hears its own
     stageChanged(added);
+    if (!added && !timeOutlivesStage_) stopOwnedTime();
 }
 
 }  // namespace rt

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/anim/Sequence.h"
+#include "runtime/anim/Tween.h"
 #include "runtime/core/EventDispatcher.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/display/Geometry.h"
@@ -77,6 +79,8 @@ public:
 
     // ---- tree ----
     Container* parent() const { return parent_; }
+    // The parent as a plain node (for code that sees Container only as declared).
+    Node* parentNode() const;
     Stage* stage() const;
     // The topmost ancestor (the stage when on stage).
     Node* root();
@@ -112,10 +116,39 @@ public:
     bool dispatchEvent(Event& e) override;
     bool willTrigger(const std::string& type) const override;
 
-    // A listener of the frame tick that lives as long as this object.
+    // ---- time owned by this node ----
+    // Delays, intervals, tweens, chains, tick listeners and listeners made here stop when the node
+    // leaves the stage (after having been on it) or is destroyed, so nothing calls into a node that
+    // has been taken away. Time made before the node first joins the stage runs meanwhile.
+    TimerId after(double ms, std::function<void()> fn);
+    TimerId every(double ms, std::function<void()> fn);
+    // Cancels the timer and sets the id to 0.
+    static void cancel(TimerId& id);
+    // A tween of `target` (this node or another) that stops with this node's time.
+    anim::TweenPtr tween(const std::shared_ptr<Node>& target, double seconds, const anim::Props& props,
+                         anim::TweenOptions opts = {});
+    anim::TweenPtr tween(const std::shared_ptr<Node>& target, double seconds, const anim::Props& props,
+                         std::function<void()> onComplete);
+    // A chain of steps (see anim::Sequence) that stops with this node's time.
+    anim::SequencePtr sequence();
+    // Every frame tick (phase 4).
     Connection onTick(std::function<void()> fn);
-    // A delay that never fires once this object is gone.
-    TimerId delay(double ms, std::function<void()> fn);
+    // A listener on any dispatcher (a child, the stage, the application) owned by this node.
+    Connection listen(EventDispatcher& source, const std::string& type, EventDispatcher::Handler fn,
+                      int priority = 0);
+    template <class T>
+    Connection listen(const std::shared_ptr<T>& source, const std::string& type, EventDispatcher::Handler fn,
+                      int priority = 0) {
+        if (!source) return {};
+        return listen(static_cast<EventDispatcher&>(*source), type, std::move(fn), priority);
+    }
+    // Stops everything above now.
+    void stopOwnedTime();
+    // Off by default. On: the node's time survives leaving the stage and stops only with the node
+    // (an object that works while off stage, such as a dialog waiting for its key).
+    void setTimeOutlivesStage(bool v) { timeOutlivesStage_ = v; }
+    // Owned items still running (tests and tools).
+    size_t ownedTimeCount() const;
 
 protected:
     friend class Container;
@@ -133,8 +166,20 @@ private:
     bool useHandCursor_ = true;
     std::string name_;
     Container* parent_ = nullptr;
+    struct OwnedTime;
+    std::unique_ptr<OwnedTime> owned_;
+    bool timeOutlivesStage_ = false;
+    OwnedTime& owned();
 };
 
 using NodePtr = std::shared_ptr<Node>;
+
+// The nearest of `node` and its ancestors that is a T (a class or an interface), or none.
+template <class T>
+T* nearestOf(const Node* node) {
+    for (const Node* n = node; n; n = n->parentNode())
+        if (auto* t = dynamic_cast<const T*>(n)) return const_cast<T*>(t);
+    return nullptr;
+}
 
 }  // namespace rt
