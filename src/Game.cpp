@@ -22,8 +22,6 @@ void registerGameClasses() {
 
 void boot(rt::Stage& stage) {
     registerGameClasses();
-    // A new start chooses its language afresh, as a new process would.
-    localization::resetSingletons();
     auto root = rt::art::create("main");
     if (!root) {
         rt::log::trace("[washday] the main timeline cannot be built: no class or symbol 'main'");

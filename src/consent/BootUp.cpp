@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "runtime/core/RunScope.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/device/Device.h"
@@ -17,6 +18,7 @@ namespace {
 
 std::shared_ptr<BootUp>& single() {
     static std::shared_ptr<BootUp> gate;
+    rt::run::onReset(&gate, [] { BootUp::reset(); });
     return gate;
 }
 bool& constructing() {

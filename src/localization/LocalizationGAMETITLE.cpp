@@ -1,5 +1,6 @@
 #include "localization/LocalizationGAMETITLE.h"
 
+#include "runtime/core/RunScope.h"
 #include "localization/LanguageTable.h"
 
 namespace localization {
@@ -16,6 +17,8 @@ LocalizationGAMETITLE::~LocalizationGAMETITLE() = default;
 
 std::shared_ptr<LocalizationGAMETITLE>& LocalizationGAMETITLE::_INS() {
     static std::shared_ptr<LocalizationGAMETITLE> ins;
+    // A new run chooses its language afresh, as a new process would.
+    rt::run::onReset(&ins, [] { ins.reset(); });
     return ins;
 }
 

@@ -10,8 +10,4 @@ bool classExists(const std::string& name);
 // Links the picker's button class to its symbol "LocBtnMc" (idempotent).
 void registerLocalizationClasses();
 
-// Forgets the table singletons (LocalizationGAMETITLE and LocLUMOSNEST), so the next start of the
-// game makes them afresh and they choose from the stored language again.
-void resetSingletons();
-
 }  // namespace localization

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/core/RunScope.h"
 #include "adverts/AdMobAsV3.h"
 #include "com/lumosnest/LumosNest.h"
 #include "consent/BootUp.h"
@@ -34,10 +35,7 @@ using com::lumosnest::LumosNest;
 
 main::main() {
     currentRaw() = this;
-    // A new main timeline is a new start of the app: the run-wide singletons and counters begin afresh.
-    consent::BootUp::reset();
-    LumosNest::reset();
-    adDisplay = 0;
+    rt::run::onReset(&adDisplay, [] { adDisplay = 0; });
 
     addFrameScript(1, &main::frame1);
     addFrameScript(2, &main::frame2);

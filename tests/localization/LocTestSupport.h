@@ -7,6 +7,7 @@
 #include "com/lumosnest/localization/LocLUMOSNEST.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "localization/Registry.h"
+#include "runtime/core/RunScope.h"
 #include "localization/StringResources.h"
 #include "runtime/art/Library.h"
 #include "runtime/core/Log.h"
@@ -26,7 +27,7 @@ inline rt::testing::HarnessOptions options(const std::string& osLanguage) {
 struct LocRun {
     explicit LocRun(const std::string& osLanguage = "de") : h(options(osLanguage)) {
         localization::setStringDirectory(WASHDAY_FIXTURE_DIR "/strings");
-        localization::resetSingletons();
+        rt::run::resetAll();
         auto& lib = rt::art::library();
         lib.clear();
         auto res = lib.loadDirectory(rt::assetDirectory() + "/art/localization");
@@ -34,12 +35,12 @@ struct LocRun {
         rt::log::clear();
     }
     ~LocRun() {
-        localization::resetSingletons();
+        rt::run::resetAll();
         localization::setStringDirectory("");
     }
     // A later start of the game on the same data directory (the singletons are made afresh).
     void restart() {
-        localization::resetSingletons();
+        rt::run::resetAll();
         h.restart();
     }
     static std::string stored(const std::string& key = "loc") {

@@ -100,6 +100,19 @@ TEST_F(Shell, ArtHasEveryInstanceTheCodeUses) {
     EXPECT_EQ(shell::main::of(h->find("main.bar_content.loadbar.bar").get()), m());
 }
 
+TEST_F(Shell, ARestartBeginsAFreshRun) {
+    start();
+    h->advance(200);
+    auto gate = consent::BootUp::instance();
+    shell::main::adDisplay = 5;
+    ASSERT_TRUE(h->restart());
+    h->advance(200);
+    EXPECT_NE(consent::BootUp::instance(), gate) << "the consent gate is made anew";
+    EXPECT_TRUE(consent::BootUp::instance()->isInit());
+    EXPECT_EQ(shell::main::adDisplay, 0);
+    EXPECT_EQ(com::lumosnest::LumosNest::initCalls(), 1) << "the facade counts this run only";
+}
+
 TEST_F(Shell, PreloaderWithConsentAtOnce) {
     start();
     h->tick();

@@ -10,6 +10,7 @@
 
 #include "localization/LocalizationGAMETITLE.h"
 #include "localization/Registry.h"
+#include "runtime/core/RunScope.h"
 #include "runtime/art/Art.h"
 #include "runtime/core/Log.h"
 #include "runtime/device/Runtime.h"
@@ -30,7 +31,7 @@ inline rt::testing::HarnessOptions options(bool advertsSupported) {
 
 struct Run {
     explicit Run(bool advertsSupported = false) : h(options(advertsSupported)) {
-        localization::resetSingletons();
+        rt::run::resetAll();
         auto& lib = rt::art::library();
         lib.clear();
         for (const char* f : {"captions.json", "dialogs.json"}) {
@@ -45,7 +46,7 @@ struct Run {
         rt::sound::reset();
     }
     ~Run() {
-        localization::resetSingletons();
+        rt::run::resetAll();
         rt::art::library().clear();
     }
 

@@ -9,6 +9,7 @@
 
 #include "adverts/AdMobAsV3.h"
 #include "localization/Registry.h"
+#include "runtime/core/RunScope.h"
 #include "localization/StringResources.h"
 #include "runtime/art/Art.h"
 #include "runtime/core/Log.h"
@@ -55,11 +56,11 @@ struct GameRun {
             shell::registerRatingClasses();
             rt::ext::registry().install(Rater::NAME, f);
         };
-        localization::resetSingletons();
+        rt::run::resetAll();
         h = std::make_unique<rt::testing::Harness>(std::move(o));
         EXPECT_TRUE(h->ok()) << h->error();
     }
-    ~GameRun() { localization::resetSingletons(); }
+    ~GameRun() { rt::run::resetAll(); }
 };
 
 // Counts an event type on a dispatcher.
@@ -176,7 +177,7 @@ TEST(Rating, TextsFromTheTableWithTheFirstLetterUpperCased) {
         o.loadAssets = false;
         auto fake = std::make_shared<FakeRater>();
         o.boot = [fake](rt::Stage&) { rt::ext::registry().install(Rater::NAME, fake); };
-        localization::resetSingletons();
+        rt::run::resetAll();
         rt::testing::Harness h(std::move(o));
         ASSERT_TRUE(h.ok()) << h.error();
         RateBoxExample box(std::nullopt, "rate us", "message", "rate now please", "later maybe", "never");
@@ -188,7 +189,7 @@ TEST(Rating, TextsFromTheTableWithTheFirstLetterUpperCased) {
         box.showRatingDialog();
     }
     localization::setStringDirectory("");
-    localization::resetSingletons();
+    rt::run::resetAll();
     EXPECT_EQ(shell::upperFirst(""), "");
     EXPECT_EQ(shell::upperFirst("\xc3\xa9t\xc3\xa9"), "\xc3\x89t\xc3\xa9");
 }

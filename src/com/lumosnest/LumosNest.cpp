@@ -1,5 +1,6 @@
 #include "com/lumosnest/LumosNest.h"
 
+#include "runtime/core/RunScope.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Container.h"
 
@@ -20,6 +21,7 @@ struct State {
 
 State& state() {
     static State s;
+    rt::run::onReset(&s, [] { LumosNest::reset(); });
     return s;
 }
 

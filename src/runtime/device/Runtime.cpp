@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "runtime/core/RunScope.h"
 #include "runtime/art/Library.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Scheduler.h"
@@ -52,6 +53,7 @@ bool Runtime::start(const Settings& s, const std::function<void(Stage&)>& boot, 
         std::string soundDir = assetDirectory() + "/sounds";
         if (std::filesystem::exists(soundDir)) sound::library().loadDirectory(soundDir);
     }
+    run::resetAll();
     stage_ = std::make_shared<Stage>();
     if (boot) boot(*stage_);
     return true;
@@ -64,6 +66,7 @@ void Runtime::stop() {
     net::cancelAll();
     stage_->removeChildren();
     stage_.reset();
+    run::resetAll();
     scheduler().reset();
     Application::instance().reset();
     ext::registry().resetInstances();

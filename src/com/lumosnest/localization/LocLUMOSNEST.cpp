@@ -1,5 +1,6 @@
 #include "com/lumosnest/localization/LocLUMOSNEST.h"
 
+#include "runtime/core/RunScope.h"
 #include "localization/LanguageTable.h"
 
 namespace com::lumosnest::localization {
@@ -15,6 +16,7 @@ LocLUMOSNEST::LocLUMOSNEST() : LocalizationLum(3, MENU_ALIGNMENT_CENTER) {
 LocLUMOSNEST::~LocLUMOSNEST() = default;
 
 std::shared_ptr<LocLUMOSNEST>& LocLUMOSNEST::_INS() {
+    static bool registered = (rt::run::onReset(&registered, [] { _INS().reset(); }), true);
     static std::shared_ptr<LocLUMOSNEST> ins;
     return ins;
 }
