@@ -9,15 +9,11 @@ namespace {
 constexpr uint32_t kInk = 0x3D3A4B;
 }
 
-const std::vector<std::string>& CaptionClip::requiredChildren() {
-    static const std::vector<std::string> names{"txt"};
-    return names;
-}
+rt::art::Contract<CaptionClip> CaptionClip::contract() { return {.children = {"txt"}, .scripts = {{1, &CaptionClip::frame1}}}; }
 
 CaptionClip::CaptionClip(std::string key, int maxLine) : key_(std::move(key)), maxLine_(maxLine) {
     // White bold captions read on any button with an ink glow around them.
     if (auto t = txt()) t->filters = {rt::Filter::glow(kInk, 1, 4, 4, 3)};
-    addFrameScript(1, [this] { frame1(); });
 }
 
 CaptionClip::~CaptionClip() = default;

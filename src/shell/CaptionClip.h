@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/art/Link.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/TextField.h"
 
@@ -18,7 +19,8 @@ class CaptionClip : public rt::Clip {
 public:
     // The delay between the first frame and the label.
     static constexpr double LABEL_DELAY_MS = 10;
-    static const std::vector<std::string>& requiredChildren();
+    // Its text field `txt` and the frame 1 script that labels it.
+    static rt::art::Contract<CaptionClip> contract();
 
     ~CaptionClip() override;
 

@@ -1,5 +1,7 @@
 #include "shell/DialogClasses.h"
 
+#include "shell/ShakeUi.h"
+#include "shell/LeaveUi.h"
 #include "runtime/art/Link.h"
 #include "shell/aefrrdxuj_673.h"
 #include "shell/awwsyh_1524.h"
@@ -38,6 +40,9 @@ void registerDialogClasses() {
     link<exit_no_1548>("exit_no_1548");
     link<resume_gui_1543>("resume_gui_1543");
     link<ok_button_1544>("ok_button_1544");
+    // The dialog and the shake notice attach their symbols themselves.
+    rt::art::expectArt(LeaveUi::SYMBOL, LeaveUi::artContract());
+    rt::art::expectArt(ShakeUi::SYMBOL, rt::art::ArtContract{});
 }
 
 }  // namespace shell

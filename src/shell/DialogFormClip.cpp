@@ -15,7 +15,6 @@ const char* kTableClass = "LocalizationGAMETITLE";
 DialogFormClip::DialogFormClip(std::string fieldName, std::string key, std::string caseRule, bool pressLook)
     : fieldName_(std::move(fieldName)), key_(std::move(key)), caseRule_(std::move(caseRule)) {
     if (auto f = field()) f->filters = {rt::Filter::glow(kInk, 1, 4, 4, 3)};
-    addFrameScript(1, [this] { frame1(); });
     if (pressLook) {
         addEventListener(rt::PointerEvent::MOUSE_DOWN, this, &DialogFormClip::onDown);
         addEventListener(rt::PointerEvent::MOUSE_UP, this, &DialogFormClip::onUp);

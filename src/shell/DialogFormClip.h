@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/art/Link.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/TextField.h"
 
@@ -18,6 +19,8 @@ namespace shell {
 
 class DialogFormClip : public rt::Clip {
 public:
+    // The frame 1 script that labels the form or button.
+    static rt::art::Contract<DialogFormClip> contract() { return {.scripts = {{1, &DialogFormClip::frame1}}}; }
     ~DialogFormClip() override;
 
     // Sets the text field from the key (nothing when the string table's class is not there).

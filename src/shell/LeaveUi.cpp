@@ -22,11 +22,16 @@ constexpr double kIconsW = 742 * kStripScaleX, kIconsH = 264 * kStripScaleY;
 constexpr double kIconSize = 242 * kStripScaleX;
 }  // namespace
 
-const std::vector<std::string>& LeaveUi::requiredChildren() {
-    static const std::vector<std::string> names{
-        "resume_ui", "leave_ui", "leave_ui.leaveui_yes", "leave_ui.leaveui_no", "resume_ui.leaveui_yes",
-    };
-    return names;
+rt::art::ArtContract LeaveUi::artContract() {
+    rt::art::ArtContract c;
+    c.children = {"resume_ui",
+                  "leave_ui",
+                  "leave_ui.exit",
+                  "leave_ui.leaveui_yes.yes",
+                  "leave_ui.leaveui_no.no",
+                  "resume_ui.resume",
+                  "resume_ui.leaveui_yes.ok"};
+    return c;
 }
 
 LeaveUi::Layout LeaveUi::layoutFor(double stageWidth, double stageHeight, int uiWidth, int uiHeight) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/art/Link.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
 
@@ -32,7 +33,8 @@ public:
 
     // The symbol that draws the dialog, and the children this class reaches in it.
     static inline const std::string SYMBOL = "LeaveUi";
-    static const std::vector<std::string>& requiredChildren();
+    // What the dialog needs of its symbol: its two forms, their buttons and texts.
+    static rt::art::ArtContract artContract();
 
     // Design size of both forms; the banner layout is given in these units.
     static constexpr int DESIGN_WIDTH = 800;

@@ -6,7 +6,9 @@
 
 namespace shell {
 
-TranslationBox_26::TranslationBox_26() { addFrameScript(1, &TranslationBox_26::frame1); }
+TranslationBox_26::TranslationBox_26() = default;
+
+rt::art::Contract<TranslationBox_26> TranslationBox_26::contract() { return {.scripts = {{1, &TranslationBox_26::frame1}}}; }
 TranslationBox_26::~TranslationBox_26() = default;
 
 void TranslationBox_26::frame1() {

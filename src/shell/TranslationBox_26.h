@@ -3,6 +3,7 @@
 // art and shows the picker of the shell's string table.
 #include <memory>
 
+#include "runtime/art/Link.h"
 #include "runtime/display/Clip.h"
 
 namespace localization {
@@ -16,6 +17,7 @@ class main;
 class TranslationBox_26 : public rt::Clip {
 public:
     TranslationBox_26();
+    static rt::art::Contract<TranslationBox_26> contract();
     ~TranslationBox_26() override;
 
     // The main timeline (held weakly) and the picker it gave.

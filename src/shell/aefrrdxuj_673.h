@@ -7,6 +7,11 @@ namespace shell {
 class aefrrdxuj_673 : public CaptionClip {
 public:
     aefrrdxuj_673();
+    static rt::art::Contract<CaptionClip> contract() {
+        auto c = CaptionClip::contract();
+        c.children.insert(c.children.end(), {"indoor", "out_bt"});
+        return c;
+    }
 };
 
 }  // namespace shell

@@ -17,18 +17,16 @@ const int kReveal[5] = {0, 1, 2, 4, 5};
 }  // namespace
 
 asertexh_238::asertexh_238() {
-    addFrameScript(1, &asertexh_238::frame1);
-    addFrameScript(2, &asertexh_238::frame2);
 }
 
 asertexh_238::~asertexh_238() {
     if (revealDelay_) rt::clearTimer(revealDelay_);
 }
 
-const std::vector<std::string>& asertexh_238::requiredChildren() {
-    static const std::vector<std::string> names = {"levl1", "levl3", "levl6", "levl7", "levl8", "levl9",
-                                                   "tx1",   "tx2",   "tx3",   "tx4",   "tx5",   "tx6"};
-    return names;
+rt::art::Contract<asertexh_238> asertexh_238::contract() {
+    return {.children = {"levl1", "levl3", "levl6", "levl7", "levl8", "levl9", "tx1", "tx2", "tx3", "tx4", "tx5",
+                         "tx6"},
+            .scripts = {{1, &asertexh_238::frame1}, {2, &asertexh_238::frame2}}};
 }
 
 void asertexh_238::frame1() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/art/Link.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/display/Clip.h"
 
@@ -24,8 +25,8 @@ public:
     // parent's stopPanel is hidden and the unlocked icons pulse.
     void twfun();
 
-    // Every instance name the class uses in its art.
-    static const std::vector<std::string>& requiredChildren();
+    // Every instance name the class uses in its art, and its two frame scripts.
+    static rt::art::Contract<asertexh_238> contract();
 
 private:
     void frame1();

@@ -37,17 +37,27 @@ main::main() {
     currentRaw() = this;
     rt::run::onReset(&adDisplay, [] { adDisplay = 0; });
 
-    addFrameScript(1, &main::frame1);
-    addFrameScript(2, &main::frame2);
-    addFrameScript(3, &main::frame3);
-    addFrameScript(4, &main::frame4);
-    addFrameScript(5, &main::frame5);
-    addFrameScript(6, &main::frame6);
     stop();
 
     setupSound(*this);
     sou = 0.5;
     loadProgress();
+}
+
+rt::art::Contract<main> main::contract() {
+    return {.children = {"bar_content.Loader_txt", "bar_content.loadbar.bar", "bar_content.loading",
+                         "bar_content.wait", "play_btn", "more_bt", "more_bt1", "rateus_btn", "mute_mc.mute",
+                         "mute_mc1.mute1", "TranslationBox_26", "privacyTxtMc_36", "level1", "level2", "levl1",
+                         "levl2", "levl3", "screen_mc.levl1", "screen_mc.levl3", "screen_mc.levl6", "screen_mc.levl7",
+                         "screen_mc.levl8", "screen_mc.levl9", "screen_mc.tx1", "screen_mc.tx6", "screen_mc.can",
+                         "stopPanel", "cont_mc", "screen_mc1", "lepg", "dis_screen1.pl", "help_bt.hp",
+                         "anipanel.ani", "dh1", "dh2", "dh3", "dh4"},
+            .scripts = {{1, &main::frame1},
+                        {{2, "playpage"}, &main::frame2},
+                        {3, &main::frame3},
+                        {{4, "gamestart1"}, &main::frame4},
+                        {{5, "gamestart"}, &main::frame5},
+                        {{6, "addlevel"}, &main::frame6}}};
 }
 
 main::~main() {

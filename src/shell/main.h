@@ -15,6 +15,7 @@
 
 #include "consent/GateHost.h"
 #include "levels/common/SceneHost.h"
+#include "runtime/art/Link.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/core/Value.h"
 #include "runtime/display/Clip.h"
@@ -38,6 +39,8 @@ class main : public rt::Clip, public levels::SceneHost, public consent::GateHost
 public:
     main();
     ~main() override;
+    // The instance names the shell uses and the scripts of its six frames.
+    static rt::art::Contract<main> contract();
 
     // The main timeline of this run (none before it is made or after it is gone).
     static std::shared_ptr<main> current();

@@ -8,7 +8,9 @@
 
 namespace shell {
 
-privacyTxtMc_36::privacyTxtMc_36() { addFrameScript(1, &privacyTxtMc_36::frame1); }
+privacyTxtMc_36::privacyTxtMc_36() = default;
+
+rt::art::Contract<privacyTxtMc_36> privacyTxtMc_36::contract() { return {.scripts = {{1, &privacyTxtMc_36::frame1}}}; }
 
 privacyTxtMc_36::~privacyTxtMc_36() {
     rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &privacyTxtMc_36::onTickOnce);

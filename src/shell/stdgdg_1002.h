@@ -7,6 +7,11 @@ namespace shell {
 class stdgdg_1002 : public CaptionClip {
 public:
     stdgdg_1002();
+    static rt::art::Contract<CaptionClip> contract() {
+        auto c = CaptionClip::contract();
+        c.children.insert(c.children.end(), {"big"});
+        return c;
+    }
 };
 
 }  // namespace shell

@@ -37,8 +37,7 @@ void gatherAll(HostedScene& s) {
 TEST(Level1, ArtHoldsEveryChildTheClassUses) {
     HostedScene s("level1");
     ASSERT_TRUE(s.level);
-    EXPECT_EQ(rt::art::checkRequiredChildren("level1", level1::requiredChildren()), std::vector<std::string>{});
-    EXPECT_EQ(rt::art::checkRequiredChildren("zgtfcgujhhk_289", {"hand_mc"}), std::vector<std::string>{});
+    // Its children and frame labels are checked with every class's contract (tests/app).
     auto ani = s.at<rt::Clip>("anipanel.ani");
     ASSERT_TRUE(ani);
     EXPECT_EQ(ani->totalFrames(), 30);

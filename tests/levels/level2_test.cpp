@@ -45,8 +45,7 @@ void follow(HostedScene& s) {
 TEST(Level2, ArtHoldsEveryChildTheClassUses) {
     HostedScene s("level2");
     ASSERT_TRUE(s.level);
-    EXPECT_EQ(rt::art::checkRequiredChildren("level2", level2::requiredChildren()), std::vector<std::string>{});
-    EXPECT_EQ(rt::art::checkRequiredChildren("gfgbf_389", {"hand_mc"}), std::vector<std::string>{});
+    // Its children are checked with every class's contract (tests/app).
     auto cloth = rt::art::create<rt::Clip>("cloth");
     ASSERT_TRUE(cloth);
     EXPECT_EQ(cloth->totalFrames(), 16);

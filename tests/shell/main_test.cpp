@@ -85,17 +85,9 @@ struct Shell : ::testing::Test {
     }
 };
 
-TEST_F(Shell, ArtHasEveryInstanceTheCodeUses) {
+// The shell's instance names are checked with every class's contract (tests/app).
+TEST_F(Shell, TheMainTimelineIsFoundFromBelow) {
     start();
-    EXPECT_EQ(rt::art::checkRequiredChildren("main", {
-        "bar_content.Loader_txt", "bar_content.loadbar.bar", "bar_content.loading", "bar_content.wait",
-        "play_btn", "more_bt", "more_bt1", "rateus_btn", "mute_mc.mute", "mute_mc1.mute1", "TranslationBox_26",
-        "privacyTxtMc_36", "level1", "level2", "levl1", "levl2", "levl3", "screen_mc.levl1", "screen_mc.levl3",
-        "screen_mc.levl6", "screen_mc.levl7", "screen_mc.levl8", "screen_mc.levl9", "screen_mc.tx1", "screen_mc.tx6",
-        "screen_mc.can", "stopPanel", "cont_mc", "screen_mc1", "lepg", "dis_screen1.pl", "help_bt.hp",
-        "anipanel.ani", "dh1", "dh2", "dh3", "dh4"}), std::vector<std::string>{});
-    EXPECT_EQ(rt::art::checkRequiredChildren("asertexh_238", shell::asertexh_238::requiredChildren()),
-              std::vector<std::string>{});
     EXPECT_EQ(shell::main::current(), m());
     EXPECT_EQ(shell::main::of(h->find("main.bar_content.loadbar.bar").get()), m());
 }

@@ -20,23 +20,9 @@ struct ArtFixture : ::testing::Test {
     void TearDown() override { rt::art::library().clear(); }
 };
 
-TEST_F(ArtFixture, CaptionsHoldTheirTextAndParts) {
-    for (const char* c : {"sdyhtygk_22", "vbgcopy6_233", "vgtyh_368", "aefrrdxuj_673", "stdgdg_1002", "gvngh_1078",
-                          "copiesdyhtygk_1194", "hggh_1195", "hnhb_1268", "awwsyh_1524"})
-        EXPECT_EQ(rt::art::checkRequiredChildren(c, shell::CaptionClip::requiredChildren()),
-                  std::vector<std::string>{})
-            << c;
-    EXPECT_EQ(rt::art::checkRequiredChildren("aefrrdxuj_673", {"indoor", "out_bt"}), std::vector<std::string>{});
-    EXPECT_EQ(rt::art::checkRequiredChildren("stdgdg_1002", {"big"}), std::vector<std::string>{});
-}
+// The captions' and the dialog's instance names are checked with every class's contract (tests/app).
 
 TEST_F(ArtFixture, DialogHoldsItsFormsButtonsAndTexts) {
-    EXPECT_EQ(rt::art::checkRequiredChildren(shell::LeaveUi::SYMBOL, shell::LeaveUi::requiredChildren()),
-              std::vector<std::string>{});
-    EXPECT_EQ(rt::art::checkRequiredChildren("LeaveUi", {"leave_ui.exit", "leave_ui.leaveui_yes.yes",
-                                                         "leave_ui.leaveui_no.no", "resume_ui.resume",
-                                                         "resume_ui.leaveui_yes.ok"}),
-              std::vector<std::string>{});
     EXPECT_TRUE(rt::art::library().has("ShakeUi"));
     // Pressed buttons have a "down" frame.
     for (const char* b : {"exit_yes_1547", "exit_no_1548", "ok_button_1544"})

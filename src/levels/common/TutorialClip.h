@@ -4,6 +4,7 @@
 // scenes) through SceneClip, so only the scene that owns it hears the call.
 #include <string>
 
+#include "runtime/art/Link.h"
 #include "levels/common/SceneClip.h"
 
 namespace levels::common {
@@ -11,6 +12,8 @@ namespace levels::common {
 class TutorialClip : public SceneClip {
 public:
     explicit TutorialClip(std::string closeOperation = "addevent");
+    // Stops on frame 1; on the last frame stops and calls the close operation.
+    static rt::art::Contract<TutorialClip> contract();
     const std::string& closeOperation() const { return close_; }
 
 private:

@@ -21,8 +21,6 @@ level1::level1() : drag(*this, dragConfig(this)) {
     setName("level1");
     genArray2.push_back(0);
     for (int n = 1; n <= 16; ++n) genArray2.push_back(n);
-    addFrameScript(1, [this] { frame1(); });
-    addFrameScript(2, [this] { frame2(); });
     common::HelpConfig help;
     help.initialScale = 0.6;
     help.entranceMs = 1000;
@@ -63,20 +61,16 @@ bool level1::getProperty(std::string_view prop, rt::Value& out) const {
     return LevelBase::getProperty(prop, out);
 }
 
-const std::vector<std::string>& level1::requiredChildren() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> v = {"help_bt", "help_bt.hp", "hand_mc1", "anipanel", "anipanel.ani", "black",
-                                      "box", "box.hit", "bgg", "door", "backb", "soba", "dis1", "dis2", "dis3",
-                                      "hand_mc", "next_bt"};
-        for (int n = 1; n <= 16; ++n) {
-            v.push_back("item" + std::to_string(n));
-            v.push_back("box.v" + std::to_string(n));
-        }
-        return v;
-    }();
-    return names;
+rt::art::Contract<level1> level1::contract() {
+    std::vector<std::string> names = {"help_bt", "help_bt.hp", "hand_mc1", "anipanel", "anipanel.ani", "black", "box",
+                                      "box.hit", "bgg", "door", "backb", "soba", "dis1", "dis2", "dis3", "hand_mc",
+                                      "next_bt"};
+    for (int n = 1; n <= 16; ++n) {
+        names.push_back("item" + std::to_string(n));
+        names.push_back("box.v" + std::to_string(n));
+    }
+    return {.children = names, .scripts = {{{1, "bg1"}, &level1::frame1}, {{2, "bg2"}, &level1::frame2}}};
 }
-
 // ---- rooms ----
 
 bool level1::inRoomShown(int piece) const { return currentFrame() == 1 ? piece >= 1 && piece <= 7 : piece >= 8; }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/art/Link.h"
 #include "levels/common/DragDrop.h"
 #include "levels/common/LevelBase.h"
 
@@ -21,7 +22,7 @@ public:
     void addevent() override;
 
     // Instance names the class uses, for the art check.
-    static const std::vector<std::string>& requiredChildren();
+    static rt::art::Contract<level1> contract();
     // "count" (garments placed) for tools and drive scripts, else the clip's own properties.
     bool getProperty(std::string_view prop, rt::Value& out) const override;
 

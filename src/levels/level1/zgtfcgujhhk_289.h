@@ -8,6 +8,11 @@ namespace levels::level1 {
 class zgtfcgujhhk_289 : public common::TutorialClip {
 public:
     zgtfcgujhhk_289() : TutorialClip("addevent") {}
+    static rt::art::Contract<TutorialClip> contract() {
+        auto c = TutorialClip::contract();
+        c.children = {"hand_mc"};
+        return c;
+    }
 };
 
 }  // namespace levels::level1

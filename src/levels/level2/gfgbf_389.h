@@ -8,6 +8,11 @@ namespace levels::level2 {
 class gfgbf_389 : public common::TutorialClip {
 public:
     gfgbf_389() : TutorialClip("addevent") {}
+    static rt::art::Contract<TutorialClip> contract() {
+        auto c = TutorialClip::contract();
+        c.children = {"hand_mc"};
+        return c;
+    }
 };
 
 }  // namespace levels::level2

@@ -60,19 +60,16 @@ bool level2::getProperty(std::string_view prop, rt::Value& out) const {
     return LevelBase::getProperty(prop, out);
 }
 
-const std::vector<std::string>& level2::requiredChildren() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> v = {"clothCont", "help_bt", "help_bt.hp", "anipanel", "anipanel.ani", "black",
-                                      "hand_mc1", "skip_bt", "next_bt"};
-        for (int n = 1; n <= 3; ++n) {
-            v.push_back("item" + std::to_string(n));
-            v.push_back("item" + std::to_string(n) + ".hit");
-            v.push_back("tx" + std::to_string(n));
-        }
-        for (int g = 1; g <= 16; ++g) v.push_back("item" + std::to_string(basketOf(g)) + ".d" + std::to_string(g));
-        return v;
-    }();
-    return names;
+rt::art::Contract<level2> level2::contract() {
+    std::vector<std::string> v = {"clothCont", "help_bt", "help_bt.hp", "anipanel", "anipanel.ani", "black",
+                                  "hand_mc1", "skip_bt", "next_bt"};
+    for (int n = 1; n <= 3; ++n) {
+        v.push_back("item" + std::to_string(n));
+        v.push_back("item" + std::to_string(n) + ".hit");
+        v.push_back("tx" + std::to_string(n));
+    }
+    for (int g = 1; g <= 16; ++g) v.push_back("item" + std::to_string(basketOf(g)) + ".d" + std::to_string(g));
+    return {.children = v};
 }
 
 int level2::basketOf(int garment) {

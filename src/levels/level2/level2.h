@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/art/Link.h"
 #include "levels/common/LevelBase.h"
 
 namespace levels::level2 {
@@ -19,7 +20,7 @@ public:
 
     void addevent() override;
 
-    static const std::vector<std::string>& requiredChildren();
+    static rt::art::Contract<level2> contract();
     // "count" (garments placed) for tools and drive scripts, else the clip's own properties.
     bool getProperty(std::string_view prop, rt::Value& out) const override;
     // The basket a garment belongs to (1..3; 0 for none).
