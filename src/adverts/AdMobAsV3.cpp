@@ -7,6 +7,7 @@
 #include "runtime/core/Scheduler.h"
 #include "runtime/device/Application.h"
 #include "runtime/device/Device.h"
+#include "runtime/ext/AdNetwork.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/input/Events.h"
@@ -23,14 +24,6 @@ void trace(const std::string& line) { rt::log::trace("[AdMob] " + line); }
 
 // An interstitial shows only when more than this has passed since the last activation.
 constexpr double kAfterActivationMs = 7000;
-
-bool profileDefault() { return rt::device::platform() != rt::device::Platform::Linux; }
-
-bool flag(const nlohmann::json& config, const char* key) {
-    auto it = config.find(key);
-    if (it != config.end() && it->is_boolean()) return it->get<bool>();
-    return profileDefault();
-}
 
 // A full-stage container drawn in code.
 std::shared_ptr<rt::Container> card(const std::string& name) {
@@ -57,21 +50,12 @@ std::shared_ptr<rt::TextField> label(const std::string& text, double x, double y
 
 }  // namespace
 
-AdMobStandIn::AdMobStandIn(const nlohmann::json& config)
-    : rt::ext::Extension(NAME), supported_(flag(config, "supported")), fill_(flag(config, "fill")) {}
-
-void AdMobStandIn::registerStandIn() {
-    auto& reg = rt::ext::registry();
-    if (reg.has(NAME)) return;
-    reg.registerStandIn(NAME, [](const nlohmann::json& config) { return std::make_shared<AdMobStandIn>(config); });
-}
-
 AdMobAsV3::AdMobAsV3(rt::Stage* stage, std::string, std::string androidInterstitialId, std::string,
                      std::string iosInterstitialId, int, int, bool, bool, bool, std::string, std::string,
                      std::string)
     : stage_(stage) {
-    AdMobStandIn::registerStandIn();
-    auto ext = rt::ext::registry().get(AdMobStandIn::NAME);
+    rt::ext::registerAdNetworkStandIn();
+    auto ext = rt::ext::registry().get(rt::ext::AdNetwork::NAME);
     supported_ = ext && ext->isSupported();
     bool ios = rt::device::manufacturer().find("iOS") != std::string::npos;
     interstitialId_ = ios ? iosInterstitialId : androidInterstitialId;
@@ -147,7 +131,7 @@ void AdMobAsV3::showInterstitialAd(bool) {
         if (deactivated_) return;
         if (--ticksLeft_ > 0) return;
         tickConn_.disconnect();
-        auto ext = rt::ext::registry().get<AdMobStandIn>(AdMobStandIn::NAME);
+        auto ext = rt::ext::registry().get<rt::ext::AdNetwork>(rt::ext::AdNetwork::NAME);
         // No advert within 7 s of an activation: the player has just come back.
         if (ext && ext->fill() && rt::now() - lastActivationMs_ > kAfterActivationMs) {
             showAdvertCard();

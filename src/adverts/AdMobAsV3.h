@@ -6,31 +6,13 @@
 
 #include "runtime/core/EventDispatcher.h"
 #include "runtime/display/Container.h"
-#include "runtime/ext/Extension.h"
+#include "runtime/core/Object.h"
 
 namespace rt {
 class Stage;
 }
 
 namespace adverts {
-
-// The desktop stand-in of the ad network's extension, registered as "admob". Its settings object
-// answers `supported` and `fill`; both default to true on the "android" and "ios" device profiles
-// and to false on "linux".
-class AdMobStandIn : public rt::ext::Extension {
-public:
-    static inline const std::string NAME = "admob";
-    explicit AdMobStandIn(const nlohmann::json& config);
-    bool isSupported() const override { return supported_; }
-    bool fill() const { return fill_; }
-
-    // Registers the stand-in's factory with rt::ext::registry() (once).
-    static void registerStandIn();
-
-private:
-    bool supported_;
-    bool fill_;
-};
 
 class AdMobAsV3 : public rt::EventDispatcher {
 public:
@@ -57,7 +39,7 @@ private:
     void initNetwork();
     void showAdvertCard();
     void closeCover();
-    rt::Stage* stage_ = nullptr;
+    rt::Weak<rt::Stage> stage_;
     bool supported_ = false;
     bool initialised_ = false;
     bool deactivated_ = false;
