@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "Game.h"
+#include "app/Game.h"
 #include "com/lumosnest/localization/LocLUMOSNEST.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "runtime/core/Log.h"

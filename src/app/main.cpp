@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "Game.h"
+#include "app/Game.h"
 #include "Window.h"
 #include "runtime/core/Log.h"
 #include "runtime/device/Runtime.h"

@@ -2,7 +2,7 @@
 // shipped: each instance name the class uses is placed, each frame script's frame or label exists.
 #include <gtest/gtest.h>
 
-#include "Game.h"
+#include "app/Game.h"
 #include "runtime/art/Art.h"
 #include "runtime/device/Runtime.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Game.h"
+#include "app/Game.h"
 #include "adverts/AdMobAsV3.h"
 #include "com/lumosnest/LumosNest.h"
 #include "consent/BootUp.h"

@@ -304,7 +304,7 @@ TEST(LeaveUi, GoneDialogHearsNothing) {
 
 }  // namespace
 
-#include "Game.h"
+#include "app/Game.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Game.h"
+#include "app/Game.h"
 #include "washday-drive/Driver.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "Game.h"
+#include "app/Game.h"
 #include "washday-drive/Driver.h"
 
 namespace {

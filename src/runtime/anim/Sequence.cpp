@@ -12,7 +12,8 @@ SequencePtr Sequence::make(std::weak_ptr<const void> owner) {
 }
 
 Sequence& Sequence::to(const std::shared_ptr<Node>& target, double seconds, const Props& props, TweenOptions opts) {
-    Step s{Step::Kind::Tween};
+    Step s;
+    s.kind = Step::Kind::Tween;
     s.target = target;
     s.hadTarget = target != nullptr;
     s.seconds = seconds;
@@ -22,13 +23,15 @@ Sequence& Sequence::to(const std::shared_ptr<Node>& target, double seconds, cons
 }
 
 Sequence& Sequence::wait(double seconds) {
-    Step s{Step::Kind::Wait};
+    Step s;
+    s.kind = Step::Kind::Wait;
     s.seconds = seconds;
     return add(std::move(s));
 }
 
 Sequence& Sequence::call(std::function<void()> fn) {
-    Step s{Step::Kind::Call};
+    Step s;
+    s.kind = Step::Kind::Call;
     s.fn = std::move(fn);
     return add(std::move(s));
 }

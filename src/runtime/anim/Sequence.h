@@ -34,7 +34,7 @@ public:
 
 private:
     struct Step {
-        enum class Kind { Tween, Wait, Call } kind;
+        enum class Kind { Tween, Wait, Call } kind = Kind::Call;
         std::weak_ptr<Node> target;
         bool hadTarget = false;
         double seconds = 0;

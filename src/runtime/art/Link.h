@@ -59,16 +59,16 @@ struct Contract {
         std::function<void(T&)> run;
     };
     // Dotted instance paths the class uses ("box.hit"), placed on some frame of its symbol.
-    std::vector<std::string> children;
-    std::vector<Script> scripts;
+    std::vector<std::string> children = {};
+    std::vector<Script> scripts = {};
     // False for a class that may be built without a symbol of its name.
     bool needsSymbol = true;
 };
 
 // The part of a contract that the art is checked against.
 struct ArtContract {
-    std::vector<std::string> children;
-    std::vector<FrameAt> scriptFrames;
+    std::vector<std::string> children = {};
+    std::vector<FrameAt> scriptFrames = {};
     bool needsSymbol = true;
     // No expectations at all (a class linked without a contract).
     static ArtContract none() {

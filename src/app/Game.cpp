@@ -1,4 +1,4 @@
-#include "Game.h"
+#include "app/Game.h"
 
 #include "runtime/art/Link.h"
 #include "runtime/core/Log.h"
