@@ -1,0 +1,1 @@
+"""Modules of the art generators in scripts/ (one module a scene)."""

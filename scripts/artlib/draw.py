@@ -1,0 +1,127 @@
+"""Drawing helpers of the art generators: shapes, keyframes, layers, placements and symbols of the
+art format (docs/art-format.md), and writing an art file. Standard library only."""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def caption_symbols():
+    path = os.path.join(ROOT, "assets", "art", "shell", "captions.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+        return {s.get("name") for s in doc.get("symbols", [])}
+    except (OSError, ValueError):
+        return set()
+
+
+CAPTIONS = caption_symbols()
+
+INK = {"color": "ink", "width": 4}
+
+
+def caption_symbols():
+    path = os.path.join(ROOT, "assets", "art", "shell", "captions.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+        return {s.get("name") for s in doc.get("symbols", [])}
+    except (OSError, ValueError):
+        return set()
+
+
+CAPTIONS = caption_symbols()
+
+
+def layer(name, *keyframes):
+    return {"name": name, "keyframes": list(keyframes)}
+
+
+def kf(start, duration=1, shapes=None, placements=None, texts=None):
+    k = {"start": start}
+    if duration != 1:
+        k["duration"] = duration
+    if shapes:
+        k["shapes"] = shapes
+    if texts:
+        k["texts"] = texts
+    if placements:
+        k["placements"] = placements
+    return k
+
+
+def place(symbol, name=None, x=0, y=0, **extra):
+    p = {"symbol": symbol}
+    if name:
+        p["name"] = name
+    p["x"] = x
+    p["y"] = y
+    p.update(extra)
+    return p
+
+
+def rect(x, y, w, h, fill, radius=0, stroke=None, alpha=None):
+    s = {"type": "rect", "x": x, "y": y, "width": w, "height": h, "fill": fill}
+    if radius:
+        s["radius"] = radius
+    if stroke:
+        s["stroke"] = stroke
+    if alpha is not None:
+        s["fill"] = {"type": "solid", "color": fill, "alpha": alpha}
+    return s
+
+
+def circle(cx, cy, r, fill, stroke=None, alpha=None):
+    s = {"type": "circle", "cx": cx, "cy": cy, "r": r, "fill": fill}
+    if stroke:
+        s["stroke"] = stroke
+    if alpha is not None:
+        s["fill"] = {"type": "solid", "color": fill, "alpha": alpha}
+    return s
+
+
+def ellipse(x, y, w, h, fill, alpha=None, stroke=None):
+    s = {"type": "ellipse", "x": x, "y": y, "width": w, "height": h, "fill": fill}
+    if alpha is not None:
+        s["fill"] = {"type": "solid", "color": fill, "alpha": alpha}
+    if stroke:
+        s["stroke"] = stroke
+    return s
+
+
+def path(d, fill, stroke=INK):
+    s = {"type": "path", "d": d, "fill": fill}
+    if stroke:
+        s["stroke"] = stroke
+    return s
+
+
+def symbol(name, layers, frames=None, labels=None, comment=None):
+    s = {"name": name}
+    if comment:
+        s["comment"] = comment
+    if frames:
+        s["frames"] = frames
+    if labels:
+        s["labels"] = labels
+    s["layers"] = layers
+    return s
+
+
+def shadow(w, y):
+    return ellipse(-w / 2, y - 8, w, 16, "night", alpha=0.2)
+
+
+def caption(sym, x, y, scale=1.0):
+    if sym not in CAPTIONS:
+        return []
+    return [place(sym, "caption", x, y, scale=scale)]
+
+
+
+def write(out_dir, name, syms):
+    os.makedirs(out_dir, exist_ok=True)
+    with open(os.path.join(out_dir, name), "w", encoding="utf-8") as f:
+        json.dump({"symbols": syms}, f, indent=1)
+        f.write("\n")
