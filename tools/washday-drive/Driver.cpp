@@ -129,6 +129,13 @@ int run(const std::string& script, const std::string& scriptName, const Options&
             auto st = rt::store::Store::open(w[1]);
             auto val = st.get(w[2]);
             out << w[1] << " " << w[2] << " = " << (val ? showStored(*val) : std::string("(absent)")) << "\n";
+        } else if (cmd == "set-store") {
+            // Puts a number into a store and commits it: with `restart` after it, a script can start
+            // from saved progress (set-store levelsss selectCnt 3).
+            if (w.size() != 4 || !nums(3, 1, v)) return bad("set-store needs STORE KEY NUMBER");
+            auto st = rt::store::Store::open(w[1]);
+            if (!st.set(w[2], rt::store::StoreValue(v[0])) || !st.flush())
+                return bad("set-store: cannot write " + w[1] + " " + w[2]);
         } else if (cmd == "expect") {
             if (w.size() < 3) return bad("expect needs PATH.PROPERTY VALUE");
             std::string expected = line.substr(line.find(w[2], line.find(w[1]) + w[1].size()));
