@@ -21,19 +21,6 @@ CAPTIONS = caption_symbols()
 INK = {"color": "ink", "width": 4}
 
 
-def caption_symbols():
-    path = os.path.join(ROOT, "assets", "art", "shell", "captions.json")
-    try:
-        with open(path, encoding="utf-8") as f:
-            doc = json.load(f)
-        return {s.get("name") for s in doc.get("symbols", [])}
-    except (OSError, ValueError):
-        return set()
-
-
-CAPTIONS = caption_symbols()
-
-
 def layer(name, *keyframes):
     return {"name": name, "keyframes": list(keyframes)}
 
