@@ -1,6 +1,7 @@
 #include "runtime/device/Settings.h"
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -116,6 +117,11 @@ std::optional<Settings> Settings::parse(const std::string& text, const std::stri
 }
 
 std::optional<Settings> Settings::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a settings file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";
