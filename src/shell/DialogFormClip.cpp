@@ -17,6 +17,9 @@ DialogFormClip::DialogFormClip(std::string fieldName, std::string key, std::stri
     if (auto f = field()) f->filters = {rt::Filter::glow(kInk, 1, 4, 4, 3)};
     addFrameScript(1, [this] { frame1(); });
     if (pressLook) {
+        // The button answers as one piece: its frames draw new shapes, and a press that began on a
+        // shape of the first frame must still end on the button to make a click.
+        setMouseChildren(false);
         addEventListener(rt::PointerEvent::MOUSE_DOWN, this, &DialogFormClip::onDown);
         addEventListener(rt::PointerEvent::MOUSE_UP, this, &DialogFormClip::onUp);
         addEventListener(rt::PointerEvent::MOUSE_OUT, this, &DialogFormClip::onUp);

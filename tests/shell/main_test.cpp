@@ -399,6 +399,7 @@ TEST_F(Shell, CrossPromotionClickSilencesUntilTheNextActivation) {
     using com::lumosnest::LumosNest;
     start();
     toMenu();
+    EXPECT_EQ(LumosNest::recordedGameKey(), rt::kBuiltInGameKey) << "the library starts with the built-in key";
     LumosNest::DISPACHER().dispatch(LumosNest::MOREAPPS_CLICKED);
     EXPECT_TRUE(m()->LumosNestOutClick);
     EXPECT_TRUE(m()->lumosnestInterstitial);
@@ -421,6 +422,44 @@ TEST_F(Shell, CrossPromotionClickSilencesUntilTheNextActivation) {
     m()->btnLinkHandler();
     EXPECT_TRUE(rt::log::contains("btnLinkHandler called"));
     EXPECT_TRUE(rt::log::contains("[AdMob] Toggle visibility."));
+}
+
+TEST_F(Shell, ResumeFormOverThePreloaderLeavesTheMusicToTheMenu) {
+    start();
+    h->advance(2000);  // consent settled, the bar counts: a deactivation opens the resume form
+    h->deactivate();
+    h->activate();
+    ASSERT_TRUE(m()->leaveui->resumeOn);
+    h->tick(2);
+    rt::sound::clearRecord();
+    h->tap(640, 300);
+    EXPECT_FALSE(m()->leaveui->resumeOn);
+    EXPECT_EQ(rt::sound::playingCount(), 0u) << "no music switch on the preloader: the music stays off";
+    toMenu();
+    int starts = 0;
+    for (const auto& e : rt::sound::record()) starts += e.name == "bgSound" && e.action == "play";
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(rt::sound::playingCount(), 1u);
+}
+
+TEST_F(Shell, TheWholeInPlayMoreGamesButtonAnswers) {
+    start();
+    toPlay(1);
+    h->advance(100);  // the caption labels itself 10 ms after it shows
+    auto more = h->find("main.more_bt1");
+    ASSERT_TRUE(more);
+    auto b = more->getBounds(nullptr);
+    struct Spot { const char* where; double x, y; };
+    // The disc above the caption, its edge, and the caption itself: one opening each.
+    const Spot spots[] = {{"disc", b.x + b.width / 2, b.y + 20}, {"edge", b.x + 8, b.y + b.width / 2},
+                          {"caption", b.x + b.width / 2, b.y + b.height - 6}};
+    for (const auto& s : spots) {
+        rt::log::clear();
+        h->tap(s.x, s.y);
+        int calls = 0;
+        for (const auto& line : rt::log::recent()) calls += line == "btnLinkHandler called";
+        EXPECT_EQ(calls, 1) << s.where;
+    }
 }
 
 TEST_F(Shell, AdvertManagerFirstForm) {

@@ -37,6 +37,12 @@ bool matches(const json& v, Kind k) {
     }
     return false;
 }
+bool isGameKey(const std::string& key) {
+    if (key.size() != 32) return false;
+    for (char c : key)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
 }  // namespace
 
 Settings& settings() {
@@ -107,6 +113,10 @@ std::optional<Settings> Settings::parse(const std::string& text, const std::stri
     }
     if (!(s.frameRate > 0 && s.frameRate <= 240)) {
         error = fileName + ": key 'frameRate' must be a number above 0 and at most 240";
+        return std::nullopt;
+    }
+    if (!isGameKey(s.gameKey)) {
+        error = fileName + ": key 'gameKey' must be 32 lowercase hexadecimal digits";
         return std::nullopt;
     }
     if (s.screenWidth <= 0 || s.screenHeight <= 0) {
