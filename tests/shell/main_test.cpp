@@ -198,6 +198,24 @@ TEST_F(Shell, FirstMapUnlocksAndRevealsByTheCounter) {
     }
 }
 
+TEST_F(Shell, BothMapsNumberTheirVisibleEntriesOneToFive) {
+    start();
+    toMap();
+    const char* visible[] = {"tx1", "tx2", "tx3", "tx5", "tx6"};
+    for (const char* map : {"ShellLevelMapMc", "asertexh_238"}) {
+        auto clip = rt::art::create<rt::Clip>(map);
+        ASSERT_TRUE(clip) << map;
+        for (int i = 0; i < 5; ++i) {
+            auto num = clip->find(std::string(visible[i]) + ".num");
+            ASSERT_TRUE(num) << map << " " << visible[i];
+            rt::Value text;
+            ASSERT_TRUE(num->getProperty("text", text));
+            EXPECT_EQ(text.toText(), std::to_string(i + 1)) << map << " " << visible[i];
+        }
+    }
+    EXPECT_EQ(h->property("main.screen_mc.tx5.num.text")->toText(), "4");
+}
+
 TEST_F(Shell, PickOnFirstMapBuildsTheSceneWithItsButtons) {
     struct Case { const char* icon; int lev; double musicX, effectsX, moreX; };
     const Case cases[] = {{"levl1", 1, 1207, 1086, 974}, {"levl8", 7, 913, 804, 688}, {"levl6", 6, 1207, 1086, 974}};
