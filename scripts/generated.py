@@ -13,12 +13,21 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def assets_dir(script, description):
-    """The assets folder to write to, from the command line of `script` (its file name)."""
+def arguments(script, description, more=None):
+    """The command line of `script` (its file name): --out, and what `more(parser)` adds."""
     parser = argparse.ArgumentParser(prog=os.path.basename(script), description=description)
     parser.add_argument("--out", metavar="DIR", default=os.path.join(ROOT, "assets"),
                         help="write into DIR instead of the repository's assets/ folder")
-    return os.path.abspath(parser.parse_args().out)
+    if more:
+        more(parser)
+    args = parser.parse_args()
+    args.out = os.path.abspath(args.out)
+    return args
+
+
+def assets_dir(script, description):
+    """The assets folder to write to, from the command line of `script`."""
+    return arguments(script, description).out
 
 
 def note(script):
