@@ -46,7 +46,13 @@ bool writable(const std::string& file, std::string& why) {
         return false;
     }
     bool existed = std::filesystem::exists(file, ec);
-    { std::ofstream probe(file, std::ios::app | std::ios::binary); if (!probe) { why = "cannot be written"; return false; } }
+    {
+        std::ofstream probe(file, std::ios::app | std::ios::binary);
+        if (!probe) {
+            why = "cannot be written";
+            return false;
+        }
+    }
     if (!existed) std::filesystem::remove(file, ec);
     return true;
 }
