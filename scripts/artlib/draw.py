@@ -1,22 +1,5 @@
 """Drawing helpers of the art generators: shapes, keyframes, layers, placements and symbols of the
-art format (docs/art-format.md), and writing an art file. Standard library only."""
-import json
-import os
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-
-
-def caption_symbols():
-    path = os.path.join(ROOT, "assets", "art", "shell", "captions.json")
-    try:
-        with open(path, encoding="utf-8") as f:
-            doc = json.load(f)
-        return {s.get("name") for s in doc.get("symbols", [])}
-    except (OSError, ValueError):
-        return set()
-
-
-CAPTIONS = caption_symbols()
+art format (docs/art-format.md). Standard library only; files are written by scripts/generated.py."""
 
 INK = {"color": "ink", "width": 4}
 
@@ -101,14 +84,4 @@ def shadow(w, y):
 
 
 def caption(sym, x, y, scale=1.0):
-    if sym not in CAPTIONS:
-        return []
     return [place(sym, "caption", x, y, scale=scale)]
-
-
-
-def write(out_dir, name, syms):
-    os.makedirs(out_dir, exist_ok=True)
-    with open(os.path.join(out_dir, name), "w", encoding="utf-8") as f:
-        json.dump({"symbols": syms}, f, indent=1)
-        f.write("\n")

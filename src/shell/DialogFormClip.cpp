@@ -16,6 +16,9 @@ DialogFormClip::DialogFormClip(std::string fieldName, std::string key, std::stri
     : fieldName_(std::move(fieldName)), key_(std::move(key)), caseRule_(std::move(caseRule)) {
     if (auto f = field()) f->filters = {rt::Filter::glow(kInk, 1, 4, 4, 3)};
     if (pressLook) {
+        // The button answers as one piece: its frames draw new shapes, and a press that began on a
+        // shape of the first frame must still end on the button to make a click.
+        setMouseChildren(false);
         addEventListener(rt::PointerEvent::MOUSE_DOWN, this, &DialogFormClip::onDown);
         addEventListener(rt::PointerEvent::MOUSE_UP, this, &DialogFormClip::onUp);
         addEventListener(rt::PointerEvent::MOUSE_OUT, this, &DialogFormClip::onUp);

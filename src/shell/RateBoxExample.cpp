@@ -99,7 +99,7 @@ RateBoxExample::RateBoxExample(std::optional<std::string> appId, std::string tit
 }
 
 RateBoxExample::~RateBoxExample() {
-    if (reviewDelay_) rt::scheduler().clear(reviewDelay_);
+    for (rt::TimerId t : reviewDelays_) rt::scheduler().clear(t);
     rt::Application::instance().removeListenersOf(this);
     if (auto r = rater_.lock()) r->removeListenersOf(this);
 }
@@ -112,7 +112,11 @@ int RateBoxExample::reviewCounter() const {
     return v ? static_cast<int>(v->asNumber(0)) : 0;
 }
 
-bool RateBoxExample::reviewDelayPending() const { return reviewDelay_ && rt::scheduler().pending(reviewDelay_); }
+bool RateBoxExample::reviewDelayPending() const {
+    for (rt::TimerId t : reviewDelays_)
+        if (rt::scheduler().pending(t)) return true;
+    return false;
+}
 
 void RateBoxExample::showRatingDialog() {
     auto rater = rater_.lock();
@@ -140,24 +144,27 @@ void RateBoxExample::showRatingDialog() {
     trace("Showing In-App Review...");
     // No resume form while the review may cover the game.
     if (m) m->preloaderActive = 1;
-    if (reviewDelay_) rt::scheduler().clear(reviewDelay_);
+    // Each request's delay ends on its own; a later request does not cancel an earlier one.
+    std::erase_if(reviewDelays_, [](rt::TimerId t) { return !rt::scheduler().pending(t); });
     std::weak_ptr<main> weakMain = m;
-    reviewDelay_ = rt::scheduler().setTimeout([this, weakMain] {
-        reviewDelay_ = 0;
+    reviewDelays_.push_back(rt::scheduler().setTimeout([weakMain] {
         trace("Timer stopped");
         auto shellMain = weakMain.lock();
         if (!shellMain) return;
         // An interstitial wait still pending keeps the flag: its own end clears it.
         if (shellMain->adMob && shellMain->adMob->hasEventListener(adverts::AdMobAsV3::SCREEN_DISMISSED)) return;
         shellMain->preloaderActive = 0;
-    }, REVIEW_DELAY_MS, lifeToken());
+    }, REVIEW_DELAY_MS, lifeToken()));
     trace("Timer started");
 
     rater->requestInAppReview();
     const int now = counter + 1;
-    store_db_->set(KEY_COUNTER, now);
-    store_db_->flush();
     if (now >= LIMIT_INAPP_REVIEW_IOS) dispatch(REVIEW_LIMIT_REACHED);
+    // The listeners hear of it first; then the store is written.
+    if (store_db_) {
+        store_db_->set(KEY_COUNTER, now);
+        store_db_->flush();
+    }
 }
 
 bool RateBoxExample::areRatingConditionsMet() const {
@@ -201,10 +208,12 @@ void RateBoxExample::onRaterStatus(rt::Event& e) {
 void RateBoxExample::recordRating() {
     if (!store_db_) return;
     trace("User did rate!");
-    // Stored first, so listeners of "didRate" already read the version as rated.
-    store_db_->set(KEY_DID_RATE, 1);
-    store_db_->flush();
+    // The listeners hear of it first; then the store is written.
     dispatch(DID_RATE);
+    if (store_db_) {
+        store_db_->set(KEY_DID_RATE, 1);
+        store_db_->flush();
+    }
 }
 
 }  // namespace shell

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/core/Scheduler.h"
 #include "runtime/display/Container.h"
@@ -70,7 +71,7 @@ public:
     const std::string& storageName() const { return storageName_; }
     // In-app review requests made under this version.
     int reviewCounter() const;
-    // The 10 s delay after an in-app review request is running.
+    // A 10 s delay after an in-app review request is running (each request has its own).
     bool reviewDelayPending() const;
 
 private:
@@ -82,7 +83,7 @@ private:
     std::optional<rt::store::Store> store_db_;
     std::string store_;
     std::string storageName_;
-    rt::TimerId reviewDelay_ = 0;
+    std::vector<rt::TimerId> reviewDelays_;
 };
 
 // The text of a string-table key from the game table's singleton, none when no such class

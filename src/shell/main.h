@@ -83,6 +83,8 @@ public:
     void lumosnestOnActivate(rt::Event& e);
     // Opens the more-games screen; stops the click's propagation when one is given.
     void btnLinkHandler(rt::Event* e = nullptr) override;
+    // btnLinkHandler as the click listener of the in-play more-games button.
+    void btnLinkClick(rt::Event& e) { btnLinkHandler(&e); }
 
     // ---- screens ----
     bool selvar1 = false;

@@ -45,7 +45,12 @@ bool main::advertsSupported() const { return adMob && adMob->isSupported(); }
 void main::frame6() {
     stop();
     if (auto d = dis_screen1()) d->setVisible(false);
-    if (auto b = more_bt1()) b->setVisible(true);
+    if (auto b = more_bt1()) {
+        // The whole button answers, not only its caption (which stops the click it handles itself).
+        b->setVisible(true);
+        b->setButtonMode(true);
+        b->addEventListener(rt::PointerEvent::CLICK, this, &main::btnLinkClick);
+    }
     if (auto p = stopPanel()) p->setVisible(false);
     if (auto h = help_bt()) h->setPosition(-212, 110);
     if (auto a = anipanel()) a->setPosition(237, -214);

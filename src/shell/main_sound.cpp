@@ -34,20 +34,21 @@ std::shared_ptr<rt::Clip> icon(const main& m, const std::string& sw, const std::
     return s ? s->child<rt::Clip>(child) : nullptr;
 }
 
-// The frame an icon shows. Without the icon (the frame on show has no switches: the preloader, or
-// a timeline without them) the switch counts as on, frame 1: nothing the player chose says
-// otherwise, and every run starts with music and effects on.
-int iconFrame(const main& m, const std::string& sw, const std::string& child) {
+// The frame an icon shows, or `missing` when the frame on show has no such switch (the preloader).
+int iconFrame(const main& m, const std::string& sw, const std::string& child, int missing) {
     auto i = icon(m, sw, child);
-    return i ? i->currentFrame() : 1;
+    return i ? i->currentFrame() : missing;
 }
 
 void setIcon(const main& m, const std::string& sw, const std::string& child, int frame) {
     if (auto i = icon(m, sw, child)) i->goTo(frame);
 }
 
-bool effectsOn(const main& m) { return iconFrame(m, "mute_mc1", "mute1") == 1; }
-bool musicOn(const main& m) { return iconFrame(m, "mute_mc", "mute") == 1; }
+// Effects count as on where there is no switch: every run starts with them on. Music without a
+// switch counts as off: only the menu frames and the switch start it (a tap on the resume form
+// over the preloader would otherwise start the music, which the menu then starts again).
+bool effectsOn(const main& m) { return iconFrame(m, "mute_mc1", "mute1", 1) == 1; }
+bool musicOn(const main& m) { return iconFrame(m, "mute_mc", "mute", 2) == 1; }
 
 void stopChannel(const rt::sound::ChannelPtr& c) {
     if (c) c->stop();

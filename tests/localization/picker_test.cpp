@@ -206,3 +206,33 @@ TEST(Picker, OutlivingItsTableIsSafe) {
     run.h.tick();
     SUCCEED();
 }
+
+// Every language's name is readable on its button, in the picker's own language and in Swedish,
+// whose texts are set two points smaller; the chosen name on the closed picker ends before the arrow.
+TEST(Picker, NamesHaveRoomOnTheButtonsAndTheChosenNameClearsTheArrow) {
+    struct Case { const char* os; double minButton; };
+    for (const Case c : {Case{"en", 11}, Case{"sv", 9}}) {
+        SCOPED_TRACE(c.os);
+        LocRun run(c.os);
+        LocalizationGAMETITLE loc;
+        auto picker = loc.mcComboBox();
+        run.h.stage().addChild(picker);
+        run.h.tick();
+        for (const auto& b : picker->buttons()) {
+            auto txt = b->child<rt::TextField>("txt");
+            ASSERT_TRUE(txt);
+            EXPECT_GE(loctest::sizeOf(*txt), c.minButton) << txt->text();
+            EXPECT_LE(txt->textWidth(), txt->width()) << txt->text();
+        }
+        // The open frame's arrow is drawn from x 160 on (scripts/make-art-picker): the name's box
+        // ends before it and the name fits its box.
+        auto chosen = picker->child<rt::TextField>("txt");
+        ASSERT_TRUE(chosen);
+        EXPECT_LE(chosen->x() + chosen->width(), 158);
+        for (const auto& l : loc.languages()) {
+            picker->redrawChosenLang(l);
+            EXPECT_LE(chosen->textWidth(), chosen->width()) << l.long_;
+            EXPECT_GE(loctest::sizeOf(*chosen), c.minButton) << l.long_;
+        }
+    }
+}

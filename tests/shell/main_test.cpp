@@ -203,6 +203,24 @@ TEST_F(Shell, FirstMapUnlocksAndRevealsByTheCounter) {
     }
 }
 
+TEST_F(Shell, BothMapsNumberTheirVisibleEntriesOneToFive) {
+    start();
+    toMap();
+    const char* visible[] = {"tx1", "tx2", "tx3", "tx5", "tx6"};
+    for (const char* map : {"ShellLevelMapMc", "asertexh_238"}) {
+        auto clip = rt::art::create<rt::Clip>(map);
+        ASSERT_TRUE(clip) << map;
+        for (int i = 0; i < 5; ++i) {
+            auto num = clip->find(std::string(visible[i]) + ".num");
+            ASSERT_TRUE(num) << map << " " << visible[i];
+            rt::Value text;
+            ASSERT_TRUE(num->getProperty("text", text));
+            EXPECT_EQ(text.toText(), std::to_string(i + 1)) << map << " " << visible[i];
+        }
+    }
+    EXPECT_EQ(h->property("main.screen_mc.tx5.num.text")->toText(), "4");
+}
+
 TEST_F(Shell, PickOnFirstMapBuildsTheSceneWithItsButtons) {
     struct Case { const char* icon; int lev; double musicX, effectsX, moreX; };
     const Case cases[] = {{"levl1", 1, 1207, 1086, 974}, {"levl8", 7, 913, 804, 688}, {"levl6", 6, 1207, 1086, 974}};
@@ -404,6 +422,7 @@ TEST_F(Shell, CrossPromotionClickSilencesUntilTheNextActivation) {
     using com::lumosnest::LumosNest;
     start();
     toMenu();
+    EXPECT_EQ(LumosNest::recordedGameKey(), rt::kBuiltInGameKey) << "the library starts with the built-in key";
     LumosNest::DISPACHER().dispatch(LumosNest::MOREAPPS_CLICKED);
     EXPECT_TRUE(m()->LumosNestOutClick);
     EXPECT_TRUE(m()->lumosnestInterstitial);
@@ -426,6 +445,44 @@ TEST_F(Shell, CrossPromotionClickSilencesUntilTheNextActivation) {
     m()->btnLinkHandler();
     EXPECT_TRUE(rt::log::contains("btnLinkHandler called"));
     EXPECT_TRUE(rt::log::contains("[AdMob] Toggle visibility."));
+}
+
+TEST_F(Shell, ResumeFormOverThePreloaderLeavesTheMusicToTheMenu) {
+    start();
+    h->advance(2000);  // consent settled, the bar counts: a deactivation opens the resume form
+    h->deactivate();
+    h->activate();
+    ASSERT_TRUE(m()->leaveui->resumeOn);
+    h->tick(2);
+    rt::sound::clearRecord();
+    h->tap(640, 300);
+    EXPECT_FALSE(m()->leaveui->resumeOn);
+    EXPECT_EQ(rt::sound::playingCount(), 0u) << "no music switch on the preloader: the music stays off";
+    toMenu();
+    int starts = 0;
+    for (const auto& e : rt::sound::record()) starts += e.name == "bgSound" && e.action == "play";
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(rt::sound::playingCount(), 1u);
+}
+
+TEST_F(Shell, TheWholeInPlayMoreGamesButtonAnswers) {
+    start();
+    toPlay(1);
+    h->advance(100);  // the caption labels itself 10 ms after it shows
+    auto more = h->find("main.more_bt1");
+    ASSERT_TRUE(more);
+    auto b = more->getBounds(nullptr);
+    struct Spot { const char* where; double x, y; };
+    // The disc above the caption, its edge, and the caption itself: one opening each.
+    const Spot spots[] = {{"disc", b.x + b.width / 2, b.y + 20}, {"edge", b.x + 8, b.y + b.width / 2},
+                          {"caption", b.x + b.width / 2, b.y + b.height - 6}};
+    for (const auto& s : spots) {
+        rt::log::clear();
+        h->tap(s.x, s.y);
+        int calls = 0;
+        for (const auto& line : rt::log::recent()) calls += line == "btnLinkHandler called";
+        EXPECT_EQ(calls, 1) << s.where;
+    }
 }
 
 TEST_F(Shell, AdvertManagerFirstForm) {

@@ -185,6 +185,16 @@ TEST(LeaveUi, ResumeFormStaysUntilTappedAnywhereOnIt) {
     r.tapOn(*r.okButton());
     EXPECT_FALSE(r.open());
     EXPECT_EQ(std::count(r.events.begin(), r.events.end(), LeaveUi::EVENT_RESUME_CLOSE), 2);
+
+    // And on the button's face above its label, which the pressed look draws anew.
+    r.h.activate();
+    r.h.deactivate();
+    r.h.tick();
+    ASSERT_TRUE(r.open());
+    rt::Rect ok = r.okButton()->getBounds(nullptr);
+    r.h.tap(ok.x + ok.width / 2, ok.y + 16);
+    EXPECT_FALSE(r.open());
+    EXPECT_EQ(std::count(r.events.begin(), r.events.end(), LeaveUi::EVENT_RESUME_CLOSE), 3);
 }
 
 TEST(LeaveUi, BackOverTheResumeFormAndDeactivationOverTheLeaveForm) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
 #include "adverts/AdMobAsV3.h"
 #include "localization/Registry.h"
 #include "runtime/core/RunScope.h"
@@ -211,7 +212,7 @@ TEST(Rating, PickingRateRecordsTheVersionAsRatedAcrossRestarts) {
         EXPECT_EQ(rated.n, 0);  // reports arrive on the loop
         run.h->tick();
         EXPECT_EQ(rated.n, 1);
-        EXPECT_TRUE(ratedInListener);
+        EXPECT_FALSE(ratedInListener) << "\"didRate\" is dispatched before the store is written";
         EXPECT_TRUE(box.didRateCurrentVersion());
         EXPECT_TRUE(rt::log::contains("[RateBox] User did rate!"));
         box.showRatingDialog();
@@ -294,6 +295,37 @@ TEST(Rating, PreloaderActiveHeldTenSecondsAfterAnInAppRequest) {
     EXPECT_EQ(run.fake->count("showRatingDialog"), 2);
     EXPECT_FALSE(box.reviewDelayPending());
     EXPECT_EQ(m->preloaderActive, rt::Value(true));
+}
+
+TEST(Rating, EachRequestsDelayEndsOnItsOwn) {
+    GameRun run(Rater::STORE_APP_STORE, "ios");
+    auto m = makeMain(run.h->stage());
+    m->preloaderActive = 0;
+    rt::log::clear();
+    RateBoxExample box;
+    box.showRatingDialog();
+    run.h->advance(4000);
+    box.showRatingDialog();  // a second request does not cancel the first one's delay
+    run.h->advance(6100);
+    EXPECT_EQ(m->preloaderActive, rt::Value(0)) << "the first delay ended 10 s after its request";
+    EXPECT_TRUE(box.reviewDelayPending());
+    m->preloaderActive = 1;
+    run.h->advance(4000);
+    EXPECT_FALSE(box.reviewDelayPending());
+    EXPECT_EQ(m->preloaderActive, rt::Value(0));
+    int stops = 0;
+    for (const auto& line : rt::log::recent()) stops += line == "[RateBox] Timer stopped";
+    EXPECT_EQ(stops, 2);
+}
+
+TEST(Rating, TheLimitEventComesBeforeTheCounterIsWritten) {
+    GameRun run(Rater::STORE_APP_STORE, "ios");
+    RateBoxExample box;
+    int storedWhenHeard = -2;
+    box.on(RateBoxExample::REVIEW_LIMIT_REACHED, [&](rt::Event&) { storedWhenHeard = storedCounter(); });
+    for (int i = 0; i < 4; ++i) box.showRatingDialog();
+    EXPECT_EQ(storedWhenHeard, 3);
+    EXPECT_EQ(storedCounter(), 4);
 }
 
 TEST(Rating, PendingAdvertWaitKeepsPreloaderActiveAfterTheTenSeconds) {
@@ -497,6 +529,34 @@ TEST(RaterStandIn, DefaultsFollowTheDeviceProfile) {
     r->reportLaunch();
     r->reportSignificantEvent();
     EXPECT_TRUE(r->conditionsMet());
+}
+
+// The stand-in keeps its launch and event counts across starts, so the prompt's conditions (two
+// launches, one significant event) are met only from the second start on, as on a phone.
+TEST(RaterStandIn, AFirstStartDoesNotOpenWithTheReviewCard) {
+    auto dir = std::filesystem::temp_directory_path() / ("washday-rater-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    rt::testing::HarnessOptions o;
+    o.settings.device = "android";
+    o.settings.language = "en";
+    o.dataDir = dir.string();
+    o.boot = [](rt::Stage& s) { washday::boot(s); };
+    rt::run::resetAll();
+    rt::testing::Harness h(std::move(o));
+    ASSERT_TRUE(h.ok()) << h.error();
+    auto atMenu = [&] { return h.runUntil([&] { auto f = h.property("main.frame"); return f && f->toNumber() == 2; }, 12000); };
+    ASSERT_TRUE(atMenu());
+    h.tick(2);
+    EXPECT_FALSE(h.find("raterReview"));
+    EXPECT_FALSE(h.find("raterDialog"));
+    rt::run::resetAll();
+    ASSERT_TRUE(h.restart());
+    ASSERT_TRUE(atMenu());
+    h.tick(2);
+    EXPECT_TRUE(h.find("raterReview")) << "second start: two launches and one menu visit reported";
+    EXPECT_EQ(rt::store::Store::open("rater-standin").get("launches")->asNumber(), 2);
+    rt::run::resetAll();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RaterStandIn, ThePlayerRatesOnItsCardAndThePromptRecordsIt) {

@@ -311,19 +311,21 @@ TEST(ShellSound, StopsBeforeAnyStartAndUnknownNamesDoNothing) {
     EXPECT_TRUE(record().empty());
 }
 
-TEST(ShellSound, WithoutSwitchesOnShowBothCountAsOn) {
+// Where no switch is on show (the preloader), effects count as on and the music as off: bringing
+// the music back (a tap on the resume form) starts nothing; the menu starts it.
+TEST(ShellSound, WithoutSwitchesOnShowEffectsCountAsOnAndMusicAsOff) {
     Game g(false);
     ASSERT_TRUE(g.m);
     g.m->playSound("give");
     g.m->commonSnd("wat1");
     g.m->activateSound(true);
+    EXPECT_EQ(g.actions(), (Actions{"play give", "play wat1"}));
     shell::applyMenuMusicRule(*g.m);
     shell::applySwitches(*g.m, true);
     auto seen = g.actions();
-    ASSERT_EQ(seen.size(), 7u);
-    EXPECT_EQ(Actions(seen.begin(), seen.begin() + 3), (Actions{"play give", "play wat1", "play bgSound"}));
-    std::sort(seen.begin() + 3, seen.end() - 1);
-    EXPECT_EQ(Actions(seen.begin() + 3, seen.end()), (Actions{"stop bgSound", "stop give", "stop wat1", "play bgSound"}));
+    ASSERT_EQ(seen.size(), 5u);
+    std::sort(seen.begin() + 2, seen.end() - 1);
+    EXPECT_EQ(Actions(seen.begin() + 2, seen.end()), (Actions{"stop give", "stop wat1", "play bgSound"}));
     EXPECT_EQ(g.playing("bgSound"), 1);
 }
 

@@ -34,6 +34,16 @@ TEST(Drive, ScriptPlaysAndChecks) {
     std::filesystem::remove(shot);
 }
 
+TEST(Drive, AFaultyLineStopsTheScriptBeforeAnythingRuns) {
+    auto shot = (std::filesystem::temp_directory_path() / "washday-drive-early.png").string();
+    std::filesystem::remove(shot);
+    auto r = runScript("shot " + shot + "\ntick 2\nwait forever\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("t.drive:3: wait needs milliseconds"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
 TEST(Drive, FailuresAndBadLines) {
     struct Case { const char* script; int status; const char* says; };
     const Case cases[] = {
@@ -45,6 +55,15 @@ TEST(Drive, FailuresAndBadLines) {
         {"tick 1\ndrag 1 2 3\n", 2, "t.drive:2: drag needs X1 Y1 X2 Y2 STEPS"},
         {"key sideways\n", 2, "unknown key 'sideways'"},
         {"set-store levelsss selectCnt\n", 2, "set-store needs STORE KEY NUMBER"},
+        // Numbers are read whole and within their limits, never wrapped or run for ages.
+        {"tick 4294967696\n", 2, "t.drive:1: tick needs a frame count, a whole number from 0 to 1000000"},
+        {"tick 5abc\n", 2, "t.drive:1: tick needs a frame count"},
+        {"wait 1e308\n", 2, "t.drive:1: wait needs milliseconds, a number from 0 to 3600000"},
+        {"until demo.frame 2 1e12\n", 2, "t.drive:1: until needs a time limit in ms"},
+        {"drag 1 2 3 4 0\n", 2, "STEPS a whole number from 1 to 10000"},
+        {"tap 10\n", 2, "t.drive:1: tap needs X Y"},
+        {"move 1 2 3\n", 2, "t.drive:1: move needs X Y"},
+        {"restart now\n", 2, "unknown command 'restart'"},
     };
     for (auto& c : cases) {
         auto r = runScript(c.script);

@@ -7,8 +7,11 @@
 //   until PATH.PROPERTY VALUE MS | set-store STORE KEY NUMBER | restart | # comment
 //
 // A failed expect or until prints what was found and stops with exit status 1; a malformed line
-// stops with status 2; otherwise the status is 0.
+// (a bad word, a number out of its range) stops with status 2 and names the line; otherwise the
+// status is 0. docs/drive-scripts.md describes every line and its limits.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <iosfwd>
 #include <string>
 
@@ -22,6 +25,8 @@ struct Options {
     std::string dataDir;   // empty: a fresh temporary directory
     std::function<void(rt::Stage&)> boot;
     bool echoLog = false;
+    // Seeds the random source before the game starts (none: unpredictable).
+    std::optional<uint64_t> seed;
 };
 
 // Runs the script; output lines go to `out`, errors to `err`. Returns the exit status.

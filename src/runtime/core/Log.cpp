@@ -34,6 +34,28 @@ std::string maskLocked(State& s, std::string_view line) {
     if (s.masker) out = s.masker(std::move(out));
     return out;
 }
+
+// One line stays one line: control characters (which outside input such as a header name or a
+// file name may carry) are written as escapes, so nothing can fake or break up a log line.
+std::string escapeControls(std::string line) {
+    auto isControl = [](unsigned char c) { return c < 0x20 || c == 0x7f; };
+    if (std::none_of(line.begin(), line.end(), isControl)) return line;
+    std::string out;
+    out.reserve(line.size() + 8);
+    for (unsigned char c : line) {
+        if (!isControl(c)) out += static_cast<char>(c);
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
 }  // namespace
 
 void trace(std::string_view line) {
@@ -42,7 +64,7 @@ void trace(std::string_view line) {
     bool echo;
     {
         std::lock_guard lock(s.m);
-        out = maskLocked(s, line);
+        out = escapeControls(maskLocked(s, line));
         s.lines.push_back(out);
         while (s.lines.size() > s.capacity) s.lines.pop_front();
         echo = s.echo;

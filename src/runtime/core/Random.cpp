@@ -23,7 +23,8 @@ double random() {
         if (!(d >= 0) || d >= 1) d = 0;  // a broken source never yields out-of-range values
         return d;
     }
-    return std::uniform_real_distribution<double>(0.0, 1.0)(s.gen);
+    // The top 53 bits as a fraction: the same numbers for a seed on every standard library.
+    return static_cast<double>(s.gen() >> 11) * 0x1.0p-53;
 }
 
 int randomInt(int n) {

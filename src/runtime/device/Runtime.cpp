@@ -38,20 +38,27 @@ bool Runtime::start(const Settings& s, const std::function<void(Stage&)>& boot, 
     ext::registry().resetInstances();
 
     if (loadAssets) {
-        auto& lib = art::Library::instance();
-        lib.clear();
-        std::string artDir = assetDirectory() + "/art";
-        if (std::filesystem::exists(artDir)) {
-            auto res = lib.loadDirectory(artDir);
-            if (!res.ok()) {
-                error = res.text();
+        // The whole asset folder or nothing: a missing or foreign folder is one clear message, not a
+        // game with no pictures, no sounds and no words.
+        const std::string dir = assetDirectory();
+        for (const char* part : {"art", "sounds", "strings"}) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(dir + "/" + part, ec)) {
+                error = "the asset folder " + dir + " is missing or is not the game's (it has no " + part +
+                        "/ folder); set WASHDAY_ASSETS to the game's assets folder";
                 return false;
             }
         }
+        auto& lib = art::Library::instance();
+        lib.clear();
+        auto res = lib.loadDirectory(dir + "/art");
+        if (!res.ok()) {
+            error = "the asset folder " + dir + " holds faulty art: " + res.text();
+            return false;
+        }
         // A faulty sound file is logged and skipped: the game reports the missing name when it asks.
         sound::library().clear();
-        std::string soundDir = assetDirectory() + "/sounds";
-        if (std::filesystem::exists(soundDir)) sound::library().loadDirectory(soundDir);
+        sound::library().loadDirectory(dir + "/sounds");
     }
     run::resetAll();
     stage_ = std::make_shared<Stage>();

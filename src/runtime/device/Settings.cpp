@@ -1,6 +1,7 @@
 #include "runtime/device/Settings.h"
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -35,6 +36,12 @@ bool matches(const json& v, Kind k) {
         case Kind::Object: return v.is_object();
     }
     return false;
+}
+bool isGameKey(const std::string& key) {
+    if (key.size() != 32) return false;
+    for (char c : key)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
 }
 }  // namespace
 
@@ -108,6 +115,10 @@ std::optional<Settings> Settings::parse(const std::string& text, const std::stri
         error = fileName + ": key 'frameRate' must be a number above 0 and at most 240";
         return std::nullopt;
     }
+    if (!isGameKey(s.gameKey)) {
+        error = fileName + ": key 'gameKey' must be 32 lowercase hexadecimal digits";
+        return std::nullopt;
+    }
     if (s.screenWidth <= 0 || s.screenHeight <= 0) {
         error = fileName + ": keys 'screenWidth' and 'screenHeight' must be positive integers";
         return std::nullopt;
@@ -116,6 +127,11 @@ std::optional<Settings> Settings::parse(const std::string& text, const std::stri
 }
 
 std::optional<Settings> Settings::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a settings file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";

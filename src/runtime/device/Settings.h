@@ -9,9 +9,13 @@
 
 namespace rt {
 
+// The game's key with the cross-promotion server, built in: 32 lowercase hexadecimal digits, one
+// value for every platform. The setting "gameKey" may override it (with a key of the same form).
+inline constexpr const char* kBuiltInGameKey = "7c3e9a51d0b84f26a1e5c7d9b3f20a68";
+
 struct Settings {
     // Build settings.
-    std::string gameKey;                // the cross-promotion game key
+    std::string gameKey = kBuiltInGameKey;  // the cross-promotion game key
     nlohmann::json adUnits = nlohmann::json::object();  // name -> ad unit identifier
     std::string storeId = "2860347159"; // numeric store identifier
     std::string makerServer = "http://127.0.0.1:8470/";     // consent and privacy server base

@@ -6,6 +6,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/input/Events.h"
+#include "runtime/store/Store.h"
 
 namespace rt::ext {
 
@@ -20,6 +21,9 @@ constexpr uint32_t kInk = 0x3D3A4B, kCream = 0xFFF4E0, kSea = 0x3FA7D6, kSun = 0
                    kMint = 0x6BCB77, kNight = 0x2E2B3F, kWhite = 0xFFFFFF;
 
 void logRater(const std::string& message) { log::rt("ext", "rater: " + message); }
+
+// Where the stand-in keeps its launch and event counts between starts, as a platform rater does.
+const char* const kCountStore = "rater-standin";
 
 bool readBool(const nlohmann::json& cfg, const char* key, bool fallback) {
     if (!cfg.is_object() || !cfg.contains(key)) return fallback;
@@ -117,8 +121,14 @@ DesktopRater::DesktopRater(const nlohmann::json& config) {
         const auto& c = config["conditionsMet"];
         if (c.is_boolean()) conditions_ = c.get<bool>() ? "true" : "false";
         else if (c.is_string() && c.get<std::string>() == "count") conditions_ = "count";
-        else logRater("setting 'conditionsMet' must be true, false or \"count\"; using true");
+        else logRater("setting 'conditionsMet' must be true, false or \"count\"; using \"count\"");
     }
+    if (supported_) {
+        auto kept = store::Store::open(kCountStore);
+        launches_ = static_cast<int>(kept.get("launches").value_or(store::StoreValue(0.0)).asNumber(0));
+        events_ = static_cast<int>(kept.get("events").value_or(store::StoreValue(0.0)).asNumber(0));
+    }
+    reportLaunch();  // this start
     dialogMode_ = readText(config, "dialog", "ask");
     if (dialogMode_ != "ask" && dialogMode_ != "rate" && dialogMode_ != "later" && dialogMode_ != "never") {
         logRater("setting 'dialog' must be \"ask\", \"rate\", \"later\" or \"never\", not \"" + dialogMode_ +
@@ -142,6 +152,24 @@ void DesktopRater::setApplicationId(const std::optional<std::string>& id, Implem
 }
 
 void DesktopRater::applicationLookup() { logRater("application look-up requested"); }
+
+void DesktopRater::reportLaunch() {
+    ++launches_;
+    keepCounts();
+}
+
+void DesktopRater::reportSignificantEvent() {
+    ++events_;
+    keepCounts();
+}
+
+void DesktopRater::keepCounts() {
+    if (!supported_) return;
+    auto kept = store::Store::open(kCountStore);
+    kept.set("launches", launches_);
+    kept.set("events", events_);
+    kept.flush();
+}
 
 bool DesktopRater::conditionsMet() const {
     if (conditions_ == "count") return launches_ >= launchesUntil_ && events_ >= eventsUntil_;

@@ -84,8 +84,10 @@ public:
 //   "supported": bool        default true on the "android" and "ios" profiles, false on "linux"
 //   "installerStore": text   default "google" on android, "apple" on ios, "undetermined" elsewhere
 //   "inAppReview": bool      in-app review supported, default true
-//   "conditionsMet": bool | "count"   default true; "count" compares the reported launches and
-//                            significant events with the counts set (days are not counted)
+//   "conditionsMet": bool | "count"   default "count": the launches and significant events reported
+//                            (kept across starts in the store "rater-standin"; this start counts as
+//                            a launch) against the counts set; days are not counted. true or false
+//                            answers so whatever was reported
 //   "dialog": "ask" | "rate" | "later" | "never"   what its own dialog does: "ask" (default) shows
 //                            a card with three buttons on the stage; the others answer at once
 //   "reviewMs": number       how long the in-app review's "thank you" card shows, default 1500
@@ -105,8 +107,8 @@ public:
     void setDaysUntilReminder(int n) override { reminderDays_ = n; }
     void setSignificantEventsUntilPrompt(int n) override { eventsUntil_ = n; }
     void setDialogTexts(const DialogTexts& texts) override { texts_ = texts; }
-    void reportLaunch() override { ++launches_; }
-    void reportSignificantEvent() override { ++events_; }
+    void reportLaunch() override;
+    void reportSignificantEvent() override;
     bool conditionsMet() const override;
     void showRatingDialog() override;
     bool isInAppReviewSupported() const override { return inAppReview_; }
@@ -123,14 +125,15 @@ private:
     bool supported_ = false;
     std::string store_;
     bool inAppReview_ = true;
-    std::string conditions_ = "true";  // "true", "false" or "count"
+    std::string conditions_ = "count";  // "true", "false" or "count"
     std::string dialogMode_ = "ask";
     double reviewMs_ = 1500;
 
     bool autoPrompt_ = true;
     int launchesUntil_ = 0, daysUntil_ = -1, reminderDays_ = 1, eventsUntil_ = 0;
-    int launches_ = 1;  // this start counts as a launch
+    int launches_ = 0;
     int events_ = 0;
+    void keepCounts();
     DialogTexts texts_;
     std::weak_ptr<Container> host_;
     std::weak_ptr<Container> card_;

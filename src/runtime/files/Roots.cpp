@@ -211,6 +211,30 @@ std::optional<std::string> Roots::readAll(Root root, std::string_view rel) const
     return out;
 }
 
+bool makePrivateFolders(const fs::path& dir, std::error_code& ec) {
+    ec.clear();
+    if (dir.empty()) return true;
+    // The missing part of the chain, made from the top down.
+    std::vector<fs::path> missing;
+    for (fs::path p = dir; !p.empty(); p = p.parent_path()) {
+        std::error_code sec;
+        if (fs::exists(fs::symlink_status(p, sec)) || p == p.root_path()) break;
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
+            ec = std::error_code(errno, std::generic_category());
+            return false;
+        }
+    }
+    if (!fs::is_directory(dir, ec)) {
+        if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+        return false;
+    }
+    return true;
+}
+
 bool Roots::writeAll(Root root, std::string_view rel, std::string_view bytes) const {
     auto p = resolve(root, rel);
     if (!p) return false;
@@ -221,8 +245,7 @@ bool Roots::writeAll(Root root, std::string_view rel, std::string_view bytes) co
     if (*p == rootPath(root)) return fail("it names the root folder");
     std::error_code ec;
     const fs::path dir = p->parent_path();
-    fs::create_directories(dir, ec);
-    if (ec) return fail("its folder cannot be made (" + ec.message() + ")");
+    if (!makePrivateFolders(dir, ec)) return fail("its folder cannot be made (" + ec.message() + ")");
     if (fs::is_directory(fs::symlink_status(*p, ec))) return fail("a folder of that name is in the way");
 
     std::string tmpl = (dir / ("." + p->filename().string() + ".tmp-XXXXXX")).string();
@@ -245,7 +268,7 @@ bool Roots::makeDirs(Root root, std::string_view rel) const {
     auto p = resolve(root, rel);
     if (!p) return false;
     std::error_code ec;
-    fs::create_directories(*p, ec);
+    makePrivateFolders(*p, ec);
     if (ec || !fs::is_directory(*p, ec)) {
         report("could not make folder " + describe(root, rel) + ": " +
                (ec ? ec.message() : std::string("a file of that name is in the way")));

@@ -67,6 +67,10 @@ private:
     mutable std::filesystem::path dataDir_;  // filled with the default on first use
 };
 
+// Makes `dir` and every missing folder on the way, each new one private to the user (mode 0700);
+// folders that exist already are left as they are. False with `ec` set when it cannot be made.
+bool makePrivateFolders(const std::filesystem::path& dir, std::error_code& ec);
+
 // The process-wide configuration used by the free functions below and by rt::store.
 Roots& roots();
 

@@ -1,6 +1,9 @@
 #include "runtime/store/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <system_error>
 #include <vector>
@@ -16,6 +19,21 @@ namespace rt::store {
 namespace {
 
 void report(const std::string& message) { rt::log::rt("store", message); }
+
+// The store file (and its log files) readable by the user alone: made empty with mode 0600 when it
+// is new (the database library would make it readable by all), narrowed to 0600 when it exists.
+void makePrivate(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::path f(file.string() + suffix);
+        struct stat st {};
+        if (::lstat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077)) ::chmod(f.c_str(), 0600);
+    }
+}
 
 std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
 
@@ -183,12 +201,13 @@ bool Database::ensureOpen() {
 
     const fs::path dir = directory();
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        report(std::string("stores are unavailable: their folder cannot be made (") + ec.message() + ")");
+    if (!files::makePrivateFolders(dir, ec)) {
+        report("stores are unavailable: the data folder " + dir.string() + " cannot be used (" + ec.message() +
+               "); progress will not be kept");
         return false;
     }
     const fs::path file = dir / kFileName;
+    makePrivate(file);
     std::string why;
     OpenResult r = tryOpen(file, why);
     if (r == OpenResult::Corrupt) {
@@ -197,7 +216,8 @@ bool Database::ensureOpen() {
         r = tryOpen(file, why);
     }
     if (r != OpenResult::Ok) {
-        report(std::string("stores are unavailable and read as empty: ") + kFileName + " " + why);
+        report("stores are unavailable and read as empty: " + file.string() + " " + why +
+               "; progress will not be kept");
         return false;
     }
     state_ = State::Open;

@@ -18,6 +18,12 @@ TEST(Settings, DefaultsAndOverrides) {
     EXPECT_EQ(s->device, "android");
     EXPECT_EQ(s->frameRate, 60);
     EXPECT_EQ(s->version, "1.0.0");  // default kept
+    EXPECT_EQ(s->gameKey, "0123456789abcdef0123456789abcdef");
+    auto plain = Settings::parse("{}", "s.json", err);
+    ASSERT_TRUE(plain) << err;
+    EXPECT_EQ(plain->gameKey, kBuiltInGameKey);
+    EXPECT_EQ(std::string(kBuiltInGameKey).size(), 32u);
+    EXPECT_EQ(std::string(kBuiltInGameKey).find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_TRUE(s->extension("rater")["supported"].get<bool>());
     EXPECT_TRUE(s->extension("absent").empty());
 }
@@ -34,6 +40,9 @@ TEST(Settings, BadFilesNameFileKeyAndType) {
         {R"({"adUnits":{"a":3}})", "s.json: key 'adUnits.a' must be a text"},
         {R"({"device":"windows"})", "s.json: key 'device' must be one of"},
         {R"({"frameRate":0})", "s.json: key 'frameRate' must be a number above 0"},
+        {R"({"gameKey":""})", "s.json: key 'gameKey' must be 32 lowercase hexadecimal digits"},
+        {R"({"gameKey":"0123456789ABCDEF0123456789ABCDEF"})", "s.json: key 'gameKey' must be 32 lowercase"},
+        {R"({"gameKey":"0123456789abcdef"})", "s.json: key 'gameKey' must be 32 lowercase"},
         // Numbers the JSON reader cannot hold, and integers beyond an int.
         {R"({"frameRate":1e400})", "s.json: not valid JSON"},
         {R"({"screenWidth":4294967297})", "s.json: key 'screenWidth' must be an integer"},

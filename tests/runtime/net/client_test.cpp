@@ -220,6 +220,7 @@ TEST_F(NetClient, RefusedRequestsFailOnTheLoopWithoutTraffic) {
         {server.url("/a b"), {}, "bad url"},
         {server.url("/x"), {{"X-Evil", "1\r\nX-Injected: 2"}}, "bad header value for \"X-Evil\""},
         {server.url("/x"), {{"Bad:Name", "1"}}, "bad header name \"Bad:Name\""},
+        {server.url("/x"), {{"X\n[rt.net] forged line", "1"}}, "bad header name \"X\n[rt.net] forged line\""},
     };
     for (const auto& c : cases) {
         Request r = get(c.url);
@@ -234,6 +235,9 @@ TEST_F(NetClient, RefusedRequestsFailOnTheLoopWithoutTraffic) {
     }
     EXPECT_TRUE(rt::net::record().empty());
     EXPECT_EQ(server.requestCount(), 0u);
+    // The rejected name reaches the log escaped, on the one line of its failure.
+    EXPECT_TRUE(rt::log::contains("bad header name \"X\\n[rt.net] forged line\""));
+    for (const auto& line : rt::log::recent()) EXPECT_NE(line.rfind("[rt.net] forged", 0), 0u) << line;
 }
 
 TEST_F(NetClient, RedirectToOtherSchemeIsRefused) {

@@ -221,3 +221,37 @@ TEST_F(StoreTest, UnreadableFolderReadsEmpty) {
 }
 
 }  // namespace
+
+namespace washday_test {
+
+TEST_F(StoreTest, TheStoreFileAndItsFoldersArePrivateToTheUser) {
+    const fs::path dir = tmp.path() / "new" / "app-storage";
+    rt::store::setDirectory(dir);
+    ASSERT_TRUE(Store::open("s").set("k", 1));
+    ASSERT_TRUE(rt::store::flushAll());
+    auto mode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+    };
+    EXPECT_EQ(mode(tmp.path() / "new"), 0700);
+    EXPECT_EQ(mode(dir), 0700);
+    EXPECT_EQ(mode(dir / "stores.sqlite"), 0600);
+    EXPECT_EQ(mode(dir / "stores.sqlite-wal"), 0600);
+    rt::store::closeAll();
+
+    // A store file left readable by everyone (by an older build) is narrowed when it is opened.
+    ASSERT_EQ(::chmod((dir / "stores.sqlite").c_str(), 0644), 0);
+    EXPECT_EQ(Store::open("s").get("k")->asNumber(), 1);
+    EXPECT_EQ(mode(dir / "stores.sqlite"), 0600);
+}
+
+TEST_F(StoreTest, AnUnusableDataFolderIsNamedAndSaysProgressIsNotKept) {
+    std::ofstream(tmp.path() / "file") << "x";
+    rt::store::setDirectory(tmp.path() / "file" / "app-storage");
+    Store::open("s");
+    EXPECT_TRUE(rt::log::contains("the data folder " + (tmp.path() / "file" / "app-storage").string() +
+                                  " cannot be used"));
+    EXPECT_TRUE(rt::log::contains("progress will not be kept"));
+}
+
+}  // namespace washday_test

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "runtime/device/Application.h"
 #include "runtime/input/Events.h"
 #include "runtime/store/Store.h"
@@ -76,4 +81,22 @@ TEST(Harness, ClockKeysAndLifecycle) {
     Application::instance().on(Application::KEY_DOWN, [](Event& e) { e.preventDefault(); }, 5);
     EXPECT_FALSE(h.back());
     EXPECT_FALSE(Application::instance().exitRequested());
+}
+
+TEST(Harness, AMissingOrForeignAssetFolderStopsStartUpNamingIt) {
+    const char* before = std::getenv("WASHDAY_ASSETS");
+    const std::string kept = before ? before : "";
+    auto dir = std::filesystem::temp_directory_path() / ("washday-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "art");  // art only: sounds and strings are missing
+    for (const auto& where : {dir, dir / "nothing-here"}) {
+        ::setenv("WASHDAY_ASSETS", where.c_str(), 1);
+        rt::testing::Harness h;
+        EXPECT_FALSE(h.ok()) << where;
+        EXPECT_NE(h.error().find("the asset folder " + where.string() + " is missing or is not the game's"),
+                  std::string::npos)
+            << h.error();
+    }
+    if (before) ::setenv("WASHDAY_ASSETS", kept.c_str(), 1);
+    else ::unsetenv("WASHDAY_ASSETS");
+    std::filesystem::remove_all(dir);
 }
