@@ -84,7 +84,6 @@ LeaveUi::LeaveUi(rt::Stage* stage, std::shared_ptr<rt::Clip> mc, int uiWidth, in
             rt::log::trace(std::string(kTrace) + "no symbol '" + SYMBOL + "' in the art library: the dialog has no forms");
     }
     stop();
-    if (stage_) stageLife_ = stage_->lifeToken();
     recordedStageWidth_ = stage_ ? stage_->stageWidth() : rt::Stage::kDesignWidth;
     recordedStageHeight_ = stage_ ? stage_->stageHeight() : rt::Stage::kDesignHeight;
     layout_ = layoutFor(recordedStageWidth_, recordedStageHeight_, uiWidth, uiHeight);
@@ -123,12 +122,13 @@ void LeaveUi::advertBanner(bool visible) const {
 }
 
 void LeaveUi::addOnTop() {
-    if (!stage_ || stageLife_.expired() || !isShared()) return;
-    stage_->addChild(shared());
+    rt::Stage* st = stage_.get();
+    if (!st || !isShared()) return;
+    st->addChild(shared());
 }
 
 void LeaveUi::removeFromStage() {
-    if (parent() && stage_ && !stageLife_.expired() && parent() == stage_) stage_->removeChild(this);
+    if (rt::Stage* st = stage_.get(); st && parent() == st) st->removeChild(this);
 }
 
 // ---- keys and lifecycle ----

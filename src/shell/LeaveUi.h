@@ -99,8 +99,7 @@ private:
     // The host's advert manager when it exists and reports support.
     void advertBanner(bool visible) const;
 
-    rt::Stage* stage_ = nullptr;
-    std::weak_ptr<const void> stageLife_;
+    rt::Weak<rt::Stage> stage_;
     std::weak_ptr<rt::Clip> host_;
     Layout layout_;
     double recordedStageWidth_ = 0;

@@ -42,6 +42,8 @@ RateBoxExample::RateBoxExample(std::optional<std::string> appId, std::string tit
                                int numberBeforeRating, int numberTimeAfterTriggerEvent, int numberDayBeforeRating,
                                int numberDayBeforeRatingAskAgain) {
     setVisible(false);
+    // The prompt works for the whole run, on the stage or not.
+    setTimeOutlivesStage(true);
     rt::ext::registerRaterStandIn();
     auto rater = rt::ext::registry().get<rt::ext::Rater>(rt::ext::Rater::NAME);
     if (!rater || !rater->isSupported()) {
@@ -99,7 +101,6 @@ RateBoxExample::RateBoxExample(std::optional<std::string> appId, std::string tit
 }
 
 RateBoxExample::~RateBoxExample() {
-    for (rt::TimerId t : reviewDelays_) rt::scheduler().clear(t);
     rt::Application::instance().removeListenersOf(this);
     if (auto r = rater_.lock()) r->removeListenersOf(this);
 }
@@ -147,14 +148,14 @@ void RateBoxExample::showRatingDialog() {
     // Each request's delay ends on its own; a later request does not cancel an earlier one.
     std::erase_if(reviewDelays_, [](rt::TimerId t) { return !rt::scheduler().pending(t); });
     std::weak_ptr<main> weakMain = m;
-    reviewDelays_.push_back(rt::scheduler().setTimeout([weakMain] {
+    reviewDelays_.push_back(after(REVIEW_DELAY_MS, [weakMain] {
         trace("Timer stopped");
         auto shellMain = weakMain.lock();
         if (!shellMain) return;
         // An interstitial wait still pending keeps the flag: its own end clears it.
         if (shellMain->adMob && shellMain->adMob->hasEventListener(adverts::AdMobAsV3::SCREEN_DISMISSED)) return;
         shellMain->preloaderActive = 0;
-    }, REVIEW_DELAY_MS, lifeToken()));
+    }));
     trace("Timer started");
 
     rater->requestInAppReview();

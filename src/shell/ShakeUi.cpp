@@ -17,7 +17,6 @@ ShakeUi::ShakeUi(rt::Stage* stage, std::shared_ptr<rt::Clip> mc, int uiWidth, in
             rt::log::trace("[ShakeUi] no symbol '" + SYMBOL + "' in the art library: the notice draws nothing");
     }
     stop();
-    if (stage_) stageLife_ = stage_->lifeToken();
     if (uiWidth == 0 && uiHeight == 0) {
         width_ = DESIGN_WIDTH;
         height_ = DESIGN_HEIGHT;
@@ -58,7 +57,7 @@ void ShakeUi::advertBanner(bool visible) const {
 
 void ShakeUi::onAddedToStage(rt::Event&) {
     // The stage size is read now, not at construction.
-    const rt::Stage* s = (stage_ && !stageLife_.expired()) ? stage_ : stage();
+    const rt::Stage* s = stage_ ? stage_.get() : stage();
     double sw = s ? s->stageWidth() : rt::Stage::kDesignWidth;
     double sh = s ? s->stageHeight() : rt::Stage::kDesignHeight;
     setPosition((sw - width_) / 2, (sh - height_) / 2);

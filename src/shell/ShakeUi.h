@@ -40,8 +40,7 @@ private:
     void onClick(rt::Event& e);
     void advertBanner(bool visible) const;
 
-    rt::Stage* stage_ = nullptr;
-    std::weak_ptr<const void> stageLife_;
+    rt::Weak<rt::Stage> stage_;
     std::weak_ptr<rt::Clip> host_;
     int width_ = DESIGN_WIDTH;
     int height_ = DESIGN_HEIGHT;

@@ -19,9 +19,7 @@ const int kReveal[5] = {0, 1, 2, 4, 5};
 asertexh_238::asertexh_238() {
 }
 
-asertexh_238::~asertexh_238() {
-    if (revealDelay_) rt::clearTimer(revealDelay_);
-}
+asertexh_238::~asertexh_238() = default;
 
 rt::art::Contract<asertexh_238> asertexh_238::contract() {
     return {.children = {"levl1", "levl3", "levl6", "levl7", "levl8", "levl9", "tx1", "tx2", "tx3", "tx4", "tx5",
@@ -39,14 +37,12 @@ void asertexh_238::frame1() {
         if (auto cap = child<rt::Node>(kCaptions[i])) cap->setAlpha(0);
     }
     // A later set-up takes over from an earlier one.
-    if (revealDelay_) rt::clearTimer(revealDelay_);
-    std::weak_ptr<asertexh_238> w = weakSelf<asertexh_238>();
-    revealDelay_ = rt::setTimeout([w] {
-        if (auto self = w.lock()) {
-            self->revealDelay_ = 0;
-            self->twfun();
-        }
-    }, 2000, lifeToken());
+    cancel(revealDelay_);
+    if (reveal_) reveal_->kill();
+    revealDelay_ = after(2000, [this] {
+        revealDelay_ = 0;
+        twfun();
+    });
 
     auto host = dynamic_cast<main*>(parent());
     if (!host) return;
@@ -62,31 +58,30 @@ void asertexh_238::frame1() {
 
 void asertexh_238::frame2() { goTo(1); }
 
-void asertexh_238::twfun() { revealStep(0); }
-
-void asertexh_238::revealStep(int step) {
-    if (step < 5) {
-        int i = kReveal[step];
-        const double k[6] = {k1, k2, k3, k4, k5, k6};
-        if (auto cap = child<rt::Node>(kCaptions[i])) rt::anim::to(cap, 1.0, {{"alpha", 1}});
-        std::weak_ptr<asertexh_238> w = weakSelf<asertexh_238>();
-        auto next = [w, step] {
-            if (auto self = w.lock()) self->revealStep(step + 1);
-        };
-        if (auto icon = child<rt::Node>(kIcons[i])) rt::anim::to(icon, 0.5, {{"scaleX", k[i]}}, {.onComplete = next});
-        else next();
-        return;
-    }
-    auto host = dynamic_cast<main*>(parent());
-    if (!host) return;
-    if (auto p = host->stopPanel()) p->setVisible(false);
+void asertexh_238::twfun() {
+    // The icons grow back one after another as their captions fade in, then the unlocked ones pulse.
+    if (reveal_) reveal_->kill();
+    reveal_ = sequence();
+    const double k[6] = {k1, k2, k3, k4, k5, k6};
     for (int i : kReveal) {
-        if (host->selectCnt < kUnlockAt[i]) continue;
-        auto icon = child<rt::Node>(kIcons[i]);
-        if (!icon) continue;
-        rt::anim::to(icon, 0.5, {{"scaleX", icon->scaleX() + 0.03}, {"scaleY", icon->scaleY() + 0.03}},
-                     {.repeat = -1, .yoyo = true, .repeatDelay = 0.2});
+        auto cap = child<rt::Node>(kCaptions[i]);
+        reveal_->call([this, cap] {
+            if (cap) tween(cap, 1.0, {{"alpha", 1}});
+        });
+        if (auto icon = child<rt::Node>(kIcons[i])) reveal_->to(icon, 0.5, {{"scaleX", k[i]}});
     }
+    reveal_->call([this] {
+        auto host = dynamic_cast<main*>(parent());
+        if (!host) return;
+        if (auto p = host->stopPanel()) p->setVisible(false);
+        for (int i : kReveal) {
+            if (host->selectCnt < kUnlockAt[i]) continue;
+            auto icon = child<rt::Node>(kIcons[i]);
+            if (!icon) continue;
+            tween(icon, 0.5, {{"scaleX", icon->scaleX() + 0.03}, {"scaleY", icon->scaleY() + 0.03}},
+                  rt::anim::TweenOptions{.repeat = -1, .yoyo = true, .repeatDelay = 0.2});
+        }
+    });
 }
 
 }  // namespace shell

@@ -31,7 +31,7 @@ public:
 private:
     void frame1();
     void frame2();
-    void revealStep(int step);
+    rt::anim::SequencePtr reveal_;
     rt::TimerId revealDelay_ = 0;
 };
 

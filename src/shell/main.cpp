@@ -63,7 +63,6 @@ rt::art::Contract<main> main::contract() {
 main::~main() {
     if (currentRaw() == this) currentRaw() = nullptr;
     rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &main::progressing);
-    if (intervalWaitLoadGame) rt::clearTimer(intervalWaitLoadGame);
     if (timerPreloader) timerPreloader->stop();
 }
 
@@ -208,11 +207,8 @@ void main::progressing(rt::Event&) {
         }
         if (shown >= 100) {
             rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &main::progressing);
-            if (intervalWaitLoadGame) rt::clearTimer(intervalWaitLoadGame);
-            std::weak_ptr<main> w = weakSelf<main>();
-            intervalWaitLoadGame = rt::setInterval([w] {
-                if (auto m = w.lock()) m->doLoadGame();
-            }, 1000, lifeToken());
+            cancel(intervalWaitLoadGame);
+            intervalWaitLoadGame = every(1000, [this] { doLoadGame(); });
         }
     } catch (const std::exception& ex) {
         rt::log::trace(std::string("[main] preloader tick: ") + ex.what());
@@ -229,8 +225,7 @@ void main::doLoadGame() {
     bool background = leaveui && leaveui->backgroundMode;
     if (!interstitialSkip || resumeOpen || background) return;
     preloaderActive = false;
-    if (intervalWaitLoadGame) rt::clearTimer(intervalWaitLoadGame);
-    intervalWaitLoadGame = 0;
+    cancel(intervalWaitLoadGame);
     // Plays on to frame 2, whose script stops the timeline on the menu.
     play();
 }

@@ -201,8 +201,8 @@ private:
     void armSwitches(bool showEffects);
     // Places mute_mc, mute_mc1 and more_bt1 for the scene number.
     void placeButtons();
-    // One step of the first level map's reveal (0..4), then the pulse of the unlocked icons.
-    void revealStep(int step);
+    // The first level map's reveal: the can, the icons one after another, then the unlocked icons pulse.
+    void reveal(const std::shared_ptr<rt::Clip>& map);
     // Scales of the first map's six icons as drawn, remembered on entering frame 5.
     double mapScaleX_[6] = {1, 1, 1, 1, 1, 1};
     double mapScaleY_[6] = {1, 1, 1, 1, 1, 1};

@@ -100,51 +100,41 @@ void main::init() {
 void main::removefun1() {
     if (auto p = stopPanel()) p->setVisible(true);
     auto curtain = screen_mc1();
-    std::weak_ptr<main> w = weakSelf<main>();
-    auto swap = [w] {
-        auto m = w.lock();
-        if (!m) return;
-        if (auto p = m->stopPanel()) p->setVisible(false);
-        auto container = m->cont_mc();
-        takeDown(container, m->bgClip);
-        m->bgClip.reset();
+    auto swap = [this] {
+        if (auto p = stopPanel()) p->setVisible(false);
+        auto container = cont_mc();
+        takeDown(container, bgClip);
+        bgClip.reset();
         if (container) container->removeChildren();
-        m->init();
-        if (auto c = m->screen_mc1()) rt::anim::to(c, 2.0, {{"x", 641}, {"y", -448}});
-        m->placeButtons();
+        init();
+        if (auto c = screen_mc1()) tween(c, 2.0, {{"x", 641}, {"y", -448}});
+        placeButtons();
     };
-    if (curtain) rt::anim::to(curtain, 2.0, {{"x", 641}, {"y", 396}}, {.onComplete = swap});
+    if (curtain) tween(curtain, 2.0, {{"x", 641}, {"y", 396}}, swap);
     else swap();
 }
 
 void main::removefun2() {
     takeDown(cont_mc(), bgClip);
     bgClip.reset();
-    std::weak_ptr<main> w = weakSelf<main>();
-    rt::setTimeout([w] {
-        if (auto m = w.lock()) m->init();
-    }, 10, lifeToken());
+    after(10, [this] { init(); });
 }
 
 void main::removefun() {
     if (auto p = stopPanel()) p->setVisible(true);
     if (auto map = screen_mc()) {
         map->goTo(2);
-        rt::anim::to(map, 1.0, {{"x", 648}, {"y", 375}});
+        tween(map, 1.0, {{"x", 648}, {"y", 375}});
     }
     // The scene that ends now; a pick in the meantime builds another one, which stays.
     std::weak_ptr<rt::Clip> ending = bgClip;
-    std::weak_ptr<main> w = weakSelf<main>();
-    rt::setTimeout([w, ending] {
-        auto m = w.lock();
-        if (!m) return;
-        auto scene = ending.lock();
-        if (scene) {
-            takeDown(m->cont_mc(), scene);
-            if (m->bgClip == scene) m->bgClip.reset();
+    after(1000, [this, ending] {
+        if (auto scene = ending.lock()) {
+            takeDown(cont_mc(), scene);
+            if (bgClip == scene) bgClip.reset();
         }
-        if (auto p = m->stopPanel()) p->setVisible(false);
-    }, 1000, lifeToken());
+        if (auto p = stopPanel()) p->setVisible(false);
+    });
 }
 
 void main::levelSelected1(rt::Event& e) {

@@ -63,10 +63,7 @@ void main::frame2() {
     if (play) play->setScale(0);
     if (auto more = art("more_bt")) more->setScale(0);
     if (play) {
-        std::weak_ptr<main> w = weakSelf<main>();
-        rt::anim::to(play, 1.0, {{"scaleX", 1}, {"scaleY", 1}}, {.onComplete = [w] {
-            if (auto m = w.lock()) m->fun();
-        }});
+        tween(play, 1.0, {{"scaleX", 1}, {"scaleY", 1}}, [this] { fun(); });
     }
 
     menuMusicRule();
@@ -164,44 +161,40 @@ void main::frame5() {
         if (auto icon = map->child<rt::Node>(kMapIcons[i])) icon->setScale(0);
         if (auto cap = map->child<rt::Node>(kMapCaptions[i])) cap->setAlpha(0);
     }
-    if (auto can = map->child<rt::Node>("can")) {
-        std::weak_ptr<main> w = weakSelf<main>();
-        rt::anim::to(can, 2.0, {{"x", -8}, {"y", 49}}, {.onComplete = [w] {
-            if (auto m = w.lock()) m->revealStep(0);
-        }});
-    } else {
-        revealStep(0);
-    }
+    reveal(map);
     for (int i = 0; i < 6; ++i) {
         if (selectCnt >= kMapUnlock[i]) unlockIcon(*this, map->child<rt::Clip>(kMapIcons[i]), &main::levelSelected);
     }
     menuMusicRule();
 }
 
-void main::revealStep(int step) {
-    auto map = screen_mc();
-    if (!map) return;
-    if (step < 5) {
-        const MapEntry& e = kReveal[step];
-        int i = iconIndex(e.icon);
-        if (auto cap = map->child<rt::Node>(e.caption)) rt::anim::to(cap, 2.0, {{"alpha", 1}});
-        auto icon = map->child<rt::Node>(e.icon);
-        std::weak_ptr<main> w = weakSelf<main>();
-        auto next = [w, step] {
-            if (auto m = w.lock()) m->revealStep(step + 1);
-        };
-        if (icon) rt::anim::to(icon, 1.0, {{"scaleX", mapScaleX_[i]}, {"scaleY", mapScaleY_[i]}}, {.onComplete = next});
-        else next();
-        return;
-    }
-    if (auto p = stopPanel()) p->setVisible(false);
+void main::reveal(const std::shared_ptr<rt::Clip>& map) {
+    // The can slides in, then the icons grow back one after another as their captions fade in, then
+    // the unlocked icons pulse.
+    auto chain = sequence();
+    if (auto can = map->child<rt::Node>("can")) chain->to(can, 2.0, {{"x", -8}, {"y", 49}});
     for (const MapEntry& e : kReveal) {
-        if (selectCnt < e.unlockAt) continue;
-        auto icon = map->child<rt::Node>(e.icon);
-        if (!icon) continue;
-        rt::anim::to(icon, 0.5, {{"scaleX", icon->scaleX() + 0.03}, {"scaleY", icon->scaleY() + 0.03}},
-                     {.repeat = -1, .yoyo = true, .repeatDelay = 0.2});
+        int i = iconIndex(e.icon);
+        auto cap = map->child<rt::Node>(e.caption);
+        chain->call([this, cap] {
+            if (cap) tween(cap, 2.0, {{"alpha", 1}});
+        });
+        if (auto icon = map->child<rt::Node>(e.icon))
+            chain->to(icon, 1.0, {{"scaleX", mapScaleX_[i]}, {"scaleY", mapScaleY_[i]}});
     }
+    std::weak_ptr<rt::Clip> weakMap = map;
+    chain->call([this, weakMap] {
+        auto m = weakMap.lock();
+        if (!m) return;
+        if (auto p = stopPanel()) p->setVisible(false);
+        for (const MapEntry& e : kReveal) {
+            if (selectCnt < e.unlockAt) continue;
+            auto icon = m->child<rt::Node>(e.icon);
+            if (!icon) continue;
+            tween(icon, 0.5, {{"scaleX", icon->scaleX() + 0.03}, {"scaleY", icon->scaleY() + 0.03}},
+                  rt::anim::TweenOptions{.repeat = -1, .yoyo = true, .repeatDelay = 0.2});
+        }
+    });
 }
 
 void main::levelSelected(rt::Event& e) {

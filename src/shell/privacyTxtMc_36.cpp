@@ -12,16 +12,15 @@ privacyTxtMc_36::privacyTxtMc_36() = default;
 
 rt::art::Contract<privacyTxtMc_36> privacyTxtMc_36::contract() { return {.scripts = {{1, &privacyTxtMc_36::frame1}}}; }
 
-privacyTxtMc_36::~privacyTxtMc_36() {
-    rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &privacyTxtMc_36::onTickOnce);
-}
+privacyTxtMc_36::~privacyTxtMc_36() = default;
 
 void privacyTxtMc_36::frame1() {
-    rt::scheduler().ticker().addEventListener(rt::events::TICK, this, &privacyTxtMc_36::onTickOnce);
+    tickOnce_.disconnect();
+    tickOnce_ = onTick([this] { onTickOnce(); });
 }
 
-void privacyTxtMc_36::onTickOnce(rt::Event&) {
-    rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &privacyTxtMc_36::onTickOnce);
+void privacyTxtMc_36::onTickOnce() {
+    tickOnce_.disconnect();
     try {
         consent::BootUp::instance()->addConfigBtn(self<rt::Clip>());
     } catch (const std::logic_error& e) {

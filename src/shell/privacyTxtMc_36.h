@@ -15,7 +15,8 @@ public:
 
 private:
     void frame1();
-    void onTickOnce(rt::Event& e);
+    void onTickOnce();
+    rt::Connection tickOnce_;
 };
 
 }  // namespace shell
