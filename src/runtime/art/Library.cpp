@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/art/Link.h"
+#include "runtime/core/JsonDepth.h"
 #include "runtime/core/Log.h"
 
 namespace rt::art {
@@ -473,6 +474,10 @@ std::shared_ptr<Symbol> parseSymbol(const json& j, const std::string& file, size
 
 void parseDocument(const std::string& text, const std::string& file, std::vector<std::shared_ptr<Symbol>>& out,
                    std::vector<std::string>& errors) {
+    if (auto deep = jsonDepthError(text); !deep.empty()) {
+        errors.push_back(file + ": not valid JSON: " + deep);
+        return;
+    }
     json doc;
     try {
         doc = json::parse(text);

@@ -76,6 +76,8 @@ TEST_F(ArtTest, ReportsEachKindOfFaultNamingFileSymbolFrameAndField) {
     const std::string star = R"({"name": "star", "layers": []})";
     const std::vector<BadCase> cases = {
         {"bad json", R"({"symbols": [)", "main.json: not valid JSON"},
+        {"nested too deep", R"({"symbols": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "main.json: not valid JSON: nested deeper than 256 levels at byte 268"},
         {"no symbols list", R"({"things": []})", "main.json: field 'symbols' must be a list"},
         {"number field",
          symbolDoc(R"({"name": "buttons", "keyframes": [{"start": 3, "placements": [{"symbol": "main2"}, {"symbol": "x", "x": "left"}]}]})"),
