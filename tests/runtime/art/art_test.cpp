@@ -138,6 +138,30 @@ TEST_F(ArtTest, DuplicateAcrossFilesRefusesTheWholeLoad) {
     EXPECT_FALSE(Library::instance().loadText(R"({"symbols": [{"name": "twin"}]})", "b.json").ok());
 }
 
+// Symbols s0 .. s<levels-1>, each placing the next: `levels` levels of nesting.
+std::string chainDoc(int levels) {
+    std::string doc = R"({"symbols": [)";
+    for (int i = 0; i + 1 < levels; ++i)
+        doc += R"({"name": "s)" + std::to_string(i) + R"(", "layers": [{"keyframes": [{"start": 1, "placements": [{"symbol": "s)" +
+               std::to_string(i + 1) + R"("}]}]}]},)";
+    return doc + R"({"name": "s)" + std::to_string(levels - 1) + R"("}]})";
+}
+
+TEST_F(ArtTest, NestingIsHeldTo256LevelsAndALongChainIsReportedNotACrash) {
+    auto ok = Library::instance().loadText(chainDoc(256), "deep.json");
+    EXPECT_TRUE(ok.ok()) << ok.text();
+    EXPECT_NE(rt::art::create<rt::Clip>("s0"), nullptr);
+    Library::instance().clear();
+    for (int levels : {257, 12000}) {
+        auto r = Library::instance().loadText(chainDoc(levels), "deep.json");
+        ASSERT_FALSE(r.ok()) << levels;
+        ASSERT_EQ(r.errors.size(), 1u) << r.text();
+        EXPECT_EQ(r.errors[0], "deep.json: symbol 's" + std::to_string(levels - 257) +
+                                   "' nests placed symbols more than 256 levels deep");
+        EXPECT_EQ(Library::instance().size(), 0u);
+    }
+}
+
 TEST_F(ArtTest, MissingDirectoryOrFileIsAnError) {
     EXPECT_NE(Library::instance().loadDirectory(kFixtures + "/nope").text().find("nope: no such directory"), std::string::npos);
     EXPECT_NE(Library::instance().loadFile(kFixtures + "/nope.json").text().find("nope.json: cannot be read"), std::string::npos);
