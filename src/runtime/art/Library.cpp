@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/art/Link.h"
+#include "runtime/core/JsonDepth.h"
 #include "runtime/core/Log.h"
 
 namespace rt::art {
@@ -19,6 +19,9 @@ namespace rt::art {
 using nlohmann::json;
 
 namespace {
+
+// Deepest nesting of placed symbols (a symbol with no placed symbol is one level).
+constexpr int kMaxNesting = 256;
 
 // The palette of the art guide, usable by name wherever a colour is expected.
 const std::pair<const char*, uint32_t> kPalette[] = {
@@ -473,6 +476,10 @@ std::shared_ptr<Symbol> parseSymbol(const json& j, const std::string& file, size
 
 void parseDocument(const std::string& text, const std::string& file, std::vector<std::shared_ptr<Symbol>>& out,
                    std::vector<std::string>& errors) {
+    if (auto deep = jsonDepthError(text); !deep.empty()) {
+        errors.push_back(file + ": not valid JSON: " + deep);
+        return;
+    }
     json doc;
     try {
         doc = json::parse(text);
@@ -592,33 +599,58 @@ LoadResult Library::commit(std::vector<std::shared_ptr<Symbol>> parsed, std::vec
                                      l.name + "' placement " + std::to_string(i + 1) + ": field 'symbol': no symbol or class named '" +
                                      p.symbol + "'");
                 }
-    // A symbol that places itself, directly or through others, would build for ever.
-    std::map<const Symbol*, int> state;  // 1 visiting, 2 done
-    std::vector<std::string> chain;
-    std::function<void(const Symbol*)> visit = [&](const Symbol* s) {
+    // A symbol that places itself, directly or through others, would build for ever, and one that
+    // nests placed symbols deeper than kMaxNesting would overflow the stack when built. The walk
+    // keeps its own stack, so a long chain in the file cannot overflow it either.
+    struct Visit {
+        const Symbol* symbol;
+        std::vector<const Symbol*> placed;  // in name order
+        size_t next = 0;
+    };
+    std::map<const Symbol*, int> state;   // 1 visiting, 2 done
+    std::map<const Symbol*, int> height;  // levels of symbols from this one down, itself included
+    std::vector<Visit> stack;
+    bool tooDeep = false;
+    auto enter = [&](const Symbol* s) {
         state[s] = 1;
-        chain.push_back(s->name);
-        std::set<std::string> placed;
+        std::set<std::string> names;
         for (auto& l : s->layers)
             for (auto& k : l.keyframes)
-                for (auto& p : k.placements) placed.insert(p.symbol);
-        for (auto& n : placed) {
-            const Symbol* t = lookup(n);
-            if (!t) continue;
+                for (auto& p : k.placements) names.insert(p.symbol);
+        Visit v{s, {}};
+        for (auto& n : names)
+            if (const Symbol* t = lookup(n)) v.placed.push_back(t);
+        stack.push_back(std::move(v));
+    };
+    for (auto& [n, root] : staged) {
+        if (state[root]) continue;
+        enter(root);
+        while (!stack.empty()) {
+            Visit& v = stack.back();
+            if (v.next == v.placed.size()) {
+                int h = 1;
+                for (const Symbol* t : v.placed) h = std::max(h, height[t] + 1);
+                height[v.symbol] = h;
+                if (h > kMaxNesting && !tooDeep) {
+                    tooDeep = true;
+                    errors.push_back(v.symbol->file + ": symbol '" + v.symbol->name + "' nests placed symbols more than " +
+                                     std::to_string(kMaxNesting) + " levels deep");
+                }
+                state[v.symbol] = 2;
+                stack.pop_back();
+                continue;
+            }
+            const Symbol* t = v.placed[v.next++];
             if (state[t] == 1) {
                 std::string path;
-                auto from = std::find(chain.begin(), chain.end(), t->name);
-                for (auto it = from; it != chain.end(); ++it) path += *it + " -> ";
+                auto from = std::find_if(stack.begin(), stack.end(), [&](const Visit& e) { return e.symbol->name == t->name; });
+                for (auto it = from; it != stack.end(); ++it) path += it->symbol->name + " -> ";
                 errors.push_back(t->file + ": symbol '" + t->name + "' places itself (" + path + t->name + ")");
             } else if (state[t] == 0) {
-                visit(t);
+                enter(t);  // `v` is not used after this
             }
         }
-        chain.pop_back();
-        state[s] = 2;
-    };
-    for (auto& [n, s] : staged)
-        if (!state[s]) visit(s);
+    }
 
     if (!errors.empty()) {
         for (auto& e : errors) log::rt("art", e);

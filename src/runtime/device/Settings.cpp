@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "runtime/core/JsonDepth.h"
 #include "runtime/core/Log.h"
 
 namespace rt {
@@ -51,6 +52,10 @@ Settings& settings() {
 }
 
 std::optional<Settings> Settings::parse(const std::string& text, const std::string& fileName, std::string& error) {
+    if (auto deep = jsonDepthError(text); !deep.empty()) {
+        error = fileName + ": not valid JSON (" + deep + ")";
+        return std::nullopt;
+    }
     json doc;
     try {
         doc = json::parse(text);

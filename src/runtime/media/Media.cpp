@@ -21,13 +21,14 @@ namespace {
 std::string sizeText(long long w, long long h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 // Checked before any pixel memory is allocated.
-std::string checkSize(const char* kind, long long w, long long h) {
+std::string checkSize(const char* kind, long long w, long long h, long long maxPixels) {
+    const long long limit = std::min(maxPixels, kMaxPixels);
     if (w <= 0 || h <= 0) return std::string(kind) + ": image has no pixels (" + sizeText(w, h) + ")";
     if (w > kMaxSide || h > kMaxSide)
         return std::string(kind) + ": image " + sizeText(w, h) + " is larger than " + std::to_string(kMaxSide) +
                " px on a side";
-    if (w * h > kMaxPixels)
-        return std::string(kind) + ": image " + sizeText(w, h) + " has more than " + std::to_string(kMaxPixels) +
+    if (w * h > limit)
+        return std::string(kind) + ": image " + sizeText(w, h) + " has more than " + std::to_string(limit) +
                " pixels";
     return {};
 }
@@ -75,7 +76,7 @@ ImageType sniff(std::string_view b) {
 
 // libpng's simplified API runs each step under its own setjmp (png_safe_execute) and reports a
 // failure through its return value and image.message, so no longjmp ever crosses our frames.
-ImageResult decodePng(std::string_view bytes) {
+ImageResult decodePng(std::string_view bytes, long long maxPixels) {
     if (bytes.empty()) return ImageResult::failure("PNG: no data");
     if (sniff(bytes) != ImageType::Png) return ImageResult::failure("PNG: not a PNG file (bad signature)");
     png_image img;
@@ -86,7 +87,7 @@ ImageResult decodePng(std::string_view bytes) {
         png_image_free(&img);
         return ImageResult::failure(msg);
     }
-    if (auto err = checkSize("PNG", img.width, img.height); !err.empty()) {
+    if (auto err = checkSize("PNG", img.width, img.height, maxPixels); !err.empty()) {
         png_image_free(&img);
         return ImageResult::failure(err);
     }
@@ -151,7 +152,7 @@ BytesResult encodePng(const BitmapData& bitmap) {
     return BytesResult::success(std::move(out));
 }
 
-ImageResult decodeJpeg(std::string_view bytes) {
+ImageResult decodeJpeg(std::string_view bytes, long long maxPixels) {
     if (bytes.empty()) return ImageResult::failure("JPEG: no data");
     if (sniff(bytes) != ImageType::Jpeg) return ImageResult::failure("JPEG: not a JPEG file (bad signature)");
     TjHandle tj(tjInitDecompress());
@@ -161,7 +162,7 @@ ImageResult decodeJpeg(std::string_view bytes) {
     int w = 0, h = 0, subsamp = 0, colorspace = 0;
     if (tjDecompressHeader3(tj.h, data, size, &w, &h, &subsamp, &colorspace) != 0)
         return ImageResult::failure(tjError("damaged header", tj.h));
-    if (auto err = checkSize("JPEG", w, h); !err.empty()) return ImageResult::failure(err);
+    if (auto err = checkSize("JPEG", w, h, maxPixels); !err.empty()) return ImageResult::failure(err);
     auto bmp = std::make_shared<BitmapData>(w, h, false, 0xFF000000u);
     // Warnings (a truncated scan, for one) count as errors; LIMITSCANS refuses progressive files
     // built to take endless decoding time.
@@ -189,10 +190,10 @@ BytesResult encodeJpeg(const BitmapData& bitmap, int quality) {
     return BytesResult::success(std::move(bytes));
 }
 
-ImageResult decodeImage(std::string_view bytes) {
+ImageResult decodeImage(std::string_view bytes, long long maxPixels) {
     switch (sniff(bytes)) {
-        case ImageType::Png: return decodePng(bytes);
-        case ImageType::Jpeg: return decodeJpeg(bytes);
+        case ImageType::Png: return decodePng(bytes, maxPixels);
+        case ImageType::Jpeg: return decodeJpeg(bytes, maxPixels);
         case ImageType::Unknown: break;
     }
     if (bytes.empty()) return ImageResult::failure("image: no data");

@@ -29,10 +29,12 @@ enum class ImageType { Unknown, Png, Jpeg };
 // Looks at the signature bytes only.
 ImageType sniff(std::string_view bytes);
 
-ImageResult decodePng(std::string_view bytes);
-ImageResult decodeJpeg(std::string_view bytes);
+// `maxPixels` lowers the pixel limit for one call, for a caller that must stay small and quick
+// whatever the header claims; it never raises the limit past kMaxPixels.
+ImageResult decodePng(std::string_view bytes, long long maxPixels = kMaxPixels);
+ImageResult decodeJpeg(std::string_view bytes, long long maxPixels = kMaxPixels);
 // Picks the decoder by signature; anything that is neither PNG nor JPEG is an error.
-ImageResult decodeImage(std::string_view bytes);
+ImageResult decodeImage(std::string_view bytes, long long maxPixels = kMaxPixels);
 
 // A transparent bitmap is written as RGBA, an opaque one as RGB.
 BytesResult encodePng(const BitmapData& bitmap);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "runtime/core/JsonDepth.h"
+
 namespace rt::sound {
 
 namespace {
@@ -131,6 +133,7 @@ double noteFrequency(std::string_view name) {
 
 std::string parseDefinition(std::string_view text, std::string_view source, Definition& out) {
     Ctx c{source, {}};
+    if (auto deep = jsonDepthError(text); !deep.empty()) return std::string(source) + ": (file): not valid JSON: " + deep;
     json root;
     try {
         root = json::parse(text.begin(), text.end());

@@ -76,6 +76,8 @@ TEST_F(ArtTest, ReportsEachKindOfFaultNamingFileSymbolFrameAndField) {
     const std::string star = R"({"name": "star", "layers": []})";
     const std::vector<BadCase> cases = {
         {"bad json", R"({"symbols": [)", "main.json: not valid JSON"},
+        {"nested too deep", R"({"symbols": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "main.json: not valid JSON: nested deeper than 256 levels at byte 268"},
         {"no symbols list", R"({"things": []})", "main.json: field 'symbols' must be a list"},
         {"number field",
          symbolDoc(R"({"name": "buttons", "keyframes": [{"start": 3, "placements": [{"symbol": "main2"}, {"symbol": "x", "x": "left"}]}]})"),
@@ -134,6 +136,30 @@ TEST_F(ArtTest, DuplicateAcrossFilesRefusesTheWholeLoad) {
     // Also against symbols loaded by an earlier call.
     ASSERT_TRUE(Library::instance().loadText(R"({"symbols": [{"name": "twin"}]})", "a.json").ok());
     EXPECT_FALSE(Library::instance().loadText(R"({"symbols": [{"name": "twin"}]})", "b.json").ok());
+}
+
+// Symbols s0 .. s<levels-1>, each placing the next: `levels` levels of nesting.
+std::string chainDoc(int levels) {
+    std::string doc = R"({"symbols": [)";
+    for (int i = 0; i + 1 < levels; ++i)
+        doc += R"({"name": "s)" + std::to_string(i) + R"(", "layers": [{"keyframes": [{"start": 1, "placements": [{"symbol": "s)" +
+               std::to_string(i + 1) + R"("}]}]}]},)";
+    return doc + R"({"name": "s)" + std::to_string(levels - 1) + R"("}]})";
+}
+
+TEST_F(ArtTest, NestingIsHeldTo256LevelsAndALongChainIsReportedNotACrash) {
+    auto ok = Library::instance().loadText(chainDoc(256), "deep.json");
+    EXPECT_TRUE(ok.ok()) << ok.text();
+    EXPECT_NE(rt::art::create<rt::Clip>("s0"), nullptr);
+    Library::instance().clear();
+    for (int levels : {257, 12000}) {
+        auto r = Library::instance().loadText(chainDoc(levels), "deep.json");
+        ASSERT_FALSE(r.ok()) << levels;
+        ASSERT_EQ(r.errors.size(), 1u) << r.text();
+        EXPECT_EQ(r.errors[0], "deep.json: symbol 's" + std::to_string(levels - 257) +
+                                   "' nests placed symbols more than 256 levels deep");
+        EXPECT_EQ(Library::instance().size(), 0u);
+    }
 }
 
 TEST_F(ArtTest, MissingDirectoryOrFileIsAnError) {

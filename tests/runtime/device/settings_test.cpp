@@ -54,6 +54,10 @@ TEST(Settings, BadFilesNameFileKeyAndType) {
         EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
     }
     std::string err;
+    std::string deep = R"({"extensions": {"rater": )";
+    for (int i = 0; i < 100000; ++i) deep += R"({"a": )";
+    EXPECT_FALSE(Settings::parse(deep + "1" + std::string(100002, '}'), "s.json", err));
+    EXPECT_EQ(err.rfind("s.json: not valid JSON (nested deeper than 256 levels", 0), 0u) << err;
     EXPECT_FALSE(Settings::load("no/such/settings.json", err));
     EXPECT_EQ(err, "no/such/settings.json: cannot be read");
 }

@@ -164,6 +164,17 @@ TEST_F(MediaTest, DamagedOrOversizedInputGivesAnErrorNotACrash) {
     EXPECT_FALSE(rt::media::encodePng(BitmapData(0, 0)).ok());
 }
 
+TEST_F(MediaTest, ALoweredPixelLimitRefusesLargerPicturesWhateverTheirType) {
+    const std::string png = *rt::media::encodePng(sample(40, 30, true));
+    const std::string jpg = *rt::media::encodeJpeg(gradient(40, 30), 90);
+    for (const std::string* bytes : {&png, &jpg}) {
+        EXPECT_TRUE(rt::media::decodeImage(*bytes, 1200).ok());
+        auto r = rt::media::decodeImage(*bytes, 1199);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error.find("40x30 has more than 1199 pixels"), std::string::npos) << r.error;
+    }
+}
+
 TEST_F(MediaTest, AsyncResultArrivesOnATickAndNeverAfterItsOwnerIsGone) {
     std::string png = *rt::media::encodePng(sample(8, 8, true));
     int kept = 0, orphaned = 0, failed = 0;

@@ -238,12 +238,15 @@ TEST_F(SoundTest, DefinitionFaultsNameTheFileAndTheField) {
         {R"({"tempo": 0, "notes": [{"freq": 300}]})", "bad.json: tempo"},
         {R"({"loop": true, "notes": [{"freq": 300}]})", "bad.json: loop: unknown field"},
     };
+    const std::string deep = R"({"notes": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         std::string err = snd::library().define("bad", c.json, "bad.json");
         EXPECT_NE(err.find(c.fragment), std::string::npos) << err;
         EXPECT_FALSE(snd::library().has("bad"));
     }
+    EXPECT_NE(snd::library().define("bad", deep, "bad.json").find("bad.json: (file): not valid JSON: nested deeper than 256"),
+              std::string::npos);
 
     // From a folder: the faulty file is reported by path and skipped, the others load.
     auto dir = std::filesystem::temp_directory_path() / ("washday-sound-" + std::to_string(::getpid()));

@@ -1,0 +1,26 @@
+#include "runtime/core/JsonDepth.h"
+
+namespace rt {
+
+std::string jsonDepthError(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                return "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at byte " + std::to_string(i + 1);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return {};
+}
+
+}  // namespace rt
