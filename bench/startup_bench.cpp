@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/Product.h"
 #include "com/lumosnest/localization/LocLUMOSNEST.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "runtime/core/Log.h"
@@ -80,4 +81,10 @@ void BM_PeakMemoryAtMenu(benchmark::State& state) {
 BENCHMARK(BM_PeakMemoryAtMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    washday::installProduct();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

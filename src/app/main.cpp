@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/Product.h"
 #include "Window.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/StrictNumber.h"
@@ -59,6 +60,7 @@ bool writable(const std::string& file, std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    washday::installProduct();
     rt::LaunchOptions launch;
     app::WindowOptions wo;
     for (int i = 1; i < argc; ++i) {

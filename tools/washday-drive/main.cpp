@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/Product.h"
 #include "runtime/device/LaunchOptions.h"
 #include "washday-drive/Driver.h"
 
@@ -20,6 +21,7 @@ void usage(std::ostream& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    washday::installProduct();
     rt::LaunchOptions launch;
     drive::Options opt;
     std::string scriptFile;

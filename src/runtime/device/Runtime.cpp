@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "runtime/device/Product.h"
 #include "runtime/core/RunScope.h"
 #include "runtime/art/Library.h"
 #include "runtime/core/Log.h"
@@ -17,8 +18,10 @@
 namespace rt {
 
 std::string assetDirectory() {
-    if (const char* env = std::getenv("WASHDAY_ASSETS"); env && *env) return env;
-    return WASHDAY_ASSET_DIR;
+    const Product& p = product();
+    if (!p.assetEnv.empty())
+        if (const char* env = std::getenv(p.assetEnv.c_str()); env && *env) return env;
+    return p.assetDir;
 }
 
 Runtime::~Runtime() { stop(); }
@@ -45,7 +48,9 @@ bool Runtime::start(const Settings& s, const std::function<void(Stage&)>& boot, 
             std::error_code ec;
             if (!std::filesystem::is_directory(dir + "/" + part, ec)) {
                 error = "the asset folder " + dir + " is missing or is not the game's (it has no " + part +
-                        "/ folder); set WASHDAY_ASSETS to the game's assets folder";
+                        "/ folder)" +
+                        (product().assetEnv.empty() ? std::string()
+                                                    : "; set " + product().assetEnv + " to the game's assets folder");
                 return false;
             }
         }

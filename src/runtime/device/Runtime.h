@@ -11,7 +11,7 @@
 
 namespace rt {
 
-// The assets folder: $WASHDAY_ASSETS when set, else the source tree's assets/ (built in).
+// The assets folder: the product's environment variable when set, else its built-in folder.
 std::string assetDirectory();
 
 class Runtime {

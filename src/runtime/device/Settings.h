@@ -30,7 +30,7 @@ struct Settings {
     int screenHeight = 768;
 
     // Runtime.
-    std::string dataDir;  // empty: $XDG_DATA_HOME/washday
+    std::string dataDir;  // empty: $XDG_DATA_HOME/<product name>
     double frameRate = 30;
 
     // One object per extension stand-in, by extension name.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "runtime/device/Product.h"
 #include "runtime/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -78,7 +79,8 @@ std::string_view rootName(Root root) {
 
 fs::path Roots::defaultDataDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "washday";
+    const std::string& name = product().name;
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / name;
     const char* home = std::getenv("HOME");
     fs::path base;
     if (home && *home && fs::path(home).is_absolute()) {
@@ -89,7 +91,7 @@ fs::path Roots::defaultDataDirectory() {
         std::error_code ec;
         base = fs::current_path(ec);
     }
-    return base / ".local" / "share" / "washday";
+    return base / ".local" / "share" / name;
 }
 
 void Roots::setDataDirectory(const fs::path& dir) {

@@ -31,7 +31,7 @@ struct Entry {
 
 class Roots {
 public:
-    // $XDG_DATA_HOME/washday when that is an absolute path, else ~/.local/share/washday.
+    // $XDG_DATA_HOME/<product name> when that is an absolute path, else ~/.local/share/<product name>.
     static std::filesystem::path defaultDataDirectory();
 
     // Sets the data directory (from the settings or --data-dir); an empty path means the default.

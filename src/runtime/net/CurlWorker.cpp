@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "runtime/device/Product.h"
+
 namespace rt::net {
 
 namespace {
@@ -185,7 +187,8 @@ void CurlWorker::begin(Job job) {
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "washday-rt/1.0");
+    const std::string agent = product().name + "/1.0";
+    curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     if (r.method == Method::POST) {
         t->postBody = buildFormBody(r.form);

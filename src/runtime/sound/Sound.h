@@ -112,7 +112,7 @@ private:
     std::map<std::string, Samples> sounds_;
 };
 
-// The process's library (the game loads WASHDAY_ASSET_DIR "/sounds" into it).
+// The process's library (rt::Runtime loads the assets folder's sounds/ into it).
 Library& library();
 inline SoundPtr create(const std::string& name) { return library().create(name); }
 

@@ -9,6 +9,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/device/Application.h"
+#include "runtime/device/Product.h"
 #include "runtime/input/Input.h"
 #include "runtime/render/Snapshot.h"
 
