@@ -275,6 +275,24 @@ TEST_F(RenderTest, GradientsAndStrokes) {
     EXPECT_EQ(bd->getPixel32(100, 90), 0u);
 }
 
+TEST_F(RenderTest, SvgArcDrawsAHalfDisc) {
+    // The upper half of a disc of radius 40 around (60, 60): an arc over the top, closed by its chord.
+    ShapeItem half;
+    half.kind = ShapeItem::Kind::Path;
+    half.fill = Paint::solid(0xFF0000);
+    ASSERT_TRUE(parseSvgPath("M 20 60 A 40 40 0 0 1 100 60 Z", half.path));
+    auto s = std::make_shared<Shape>();
+    s->graphics.add(half);
+    auto bd = alone(*s, 120, 120);
+    struct Probe {
+        int x, y;
+        bool inside;
+    };
+    for (auto p : {Probe{60, 40, true}, Probe{60, 23, true}, Probe{25, 55, true}, Probe{95, 55, true},
+                   Probe{60, 17, false}, Probe{60, 66, false}, Probe{24, 30, false}, Probe{96, 30, false}})
+        EXPECT_EQ(alphaOf(bd->getPixel32(p.x, p.y)), p.inside ? 255 : 0) << p.x << "," << p.y;
+}
+
 TEST_F(RenderTest, TextDrawsInsideItsBoxWithTheNodeAlpha) {
     auto tf = std::make_shared<TextField>();
     tf->setBox(100, 60);
