@@ -234,7 +234,7 @@ void LocalizationEngine::locText(const std::shared_ptr<rt::TextField>& tf, const
 }
 
 void LocalizationEngine::writeInArea(const std::shared_ptr<rt::TextField>& tf, const std::string& strIn, int maxLine,
-                                     int size, bool toCenter, bool setY, bool fromLoc) {
+                                     int size, bool toCenter, bool setY, bool fromLoc, const std::string& language) {
     if (!tf) return;
     const std::string str = strIn;  // the caller may pass the field's own text, which fitting replaces
     rt::TextFormat fmt = tf->getTextFormat();
@@ -253,13 +253,18 @@ void LocalizationEngine::writeInArea(const std::shared_ptr<rt::TextField>& tf, c
     }
     size = size == -1 ? wholeSizeOf(*tf) + 1 : size + 1;
     int startSize = size;
+    std::string tag = language;
     if (!setY && entry && entry->params) {
         centre = entry->params->centre;
         maxLine = entry->params->maxLine;
         size = entry->params->startSize;
         toCenter = entry->params->toCenter;
+        tag = entry->params->language;
     }
     if (size < 0) size = 30;
+    // Before the layout is measured: the tag picks the glyph forms (and so the metrics) of the text.
+    if (tag.empty() && _langNow) tag = _langNow->tag();
+    if (!tag.empty()) tf->language = tag;
 
     double ratio = ratioOf(*tf);
     double pct = std::floor(ratio * 100 + 0.5);
@@ -278,7 +283,7 @@ void LocalizationEngine::writeInArea(const std::shared_ptr<rt::TextField>& tf, c
     fmt.size = atLeastOne(size + sizeAdditive());
     tf->setTextFormat(fmt);
 
-    if (setY && entry) entry->params = AreaParams{centre, std::clamp(maxLine, 1, 999), startSize, toCenter};
+    if (setY && entry) entry->params = AreaParams{centre, std::clamp(maxLine, 1, 999), startSize, toCenter, language};
     if (toCenter) tf->setY(centre - 2 - tf->textHeight() * ratio / 2);
 }
 

@@ -49,8 +49,12 @@ public:
     void locText(const std::shared_ptr<rt::TextField>& tf, const std::string& dicKey, int maxLine = 3,
                  bool setY = true, const std::string& toCase = "caseNo", bool toCenter = true);
     // Fits a given text into a field (bold, shrunk point by point, the language's size offset added).
+    // The field takes the language tag of the text: `language` when given (a text in a language of
+    // its own, such as a language's name in the picker; remembered with the area), else the current
+    // language's.
     void writeInArea(const std::shared_ptr<rt::TextField>& tf, const std::string& str, int maxLine = 1,
-                     int size = -1, bool toCenter = true, bool setY = true, bool fromLoc = false);
+                     int size = -1, bool toCenter = true, bool setY = true, bool fromLoc = false,
+                     const std::string& language = {});
     // Re-renders every field set through locText, then re-fits the areas.
     void redrawTextFieldsText();
     // Re-fits every field set directly through writeInArea.
@@ -100,6 +104,7 @@ private:
         int maxLine = 1;
         int startSize = 0;
         bool toCenter = true;
+        std::string language;  // the tag given at the first call; empty: the current language's
     };
     struct TextEntry {
         std::weak_ptr<rt::TextField> tf;

@@ -319,6 +319,32 @@ TEST_F(RenderTest, TextDrawsInsideItsBoxWithTheNodeAlpha) {
     EXPECT_LT(half, 160);
 }
 
+TEST_F(RenderTest, LanguageTagChoosesTheGlyphForms) {
+    // Han characters whose Japanese and simplified Chinese forms differ.
+    auto draw = [this](const std::string& language) {
+        auto tf = std::make_shared<TextField>();
+        tf->setBox(320, 90);
+        TextFormat f;
+        f.size = 60;
+        tf->setDefaultTextFormat(f);
+        tf->setText("直角骨");
+        tf->language = language;
+        return alone(*tf, 320, 90);
+    };
+    auto differing = [](const BitmapData& a, const BitmapData& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n += alphaOf(a.getPixel32(x, y)) != alphaOf(b.getPixel32(x, y));
+        return n;
+    };
+    auto ja = draw("ja"), zh = draw("zh-CN"), untagged = draw("");
+    if (!TextField().layout().pango()) GTEST_SKIP() << "no text layout in this build";
+    EXPECT_GT(differing(*ja, *zh), 100);
+    EXPECT_GT(differing(*ja, *untagged), 100);
+    EXPECT_EQ(differing(*ja, *draw("ja-JP")), 0);
+    EXPECT_EQ(differing(*zh, *draw("zh")), 0);
+}
+
 TEST_F(RenderTest, BadValuesDrawNothingAndNeverCrash) {
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     struct Case {
