@@ -30,6 +30,8 @@ public:
     static inline const std::string STORE_KEY_FILE = "locFile";
     // Margin of the wrap test.
     static constexpr int WIDTH_MARGIN = 0;
+    // Fitting tries at most this many sizes, one point apart, below the start size.
+    static constexpr int kMaxFitPasses = 100;
 
     // Case rules.
     const std::string CASE_UP{"caseUp"};
@@ -66,6 +68,8 @@ public:
     // Fields remembered for re-rendering (expired ones are dropped at the next redraw).
     size_t redrawListSize() const { return _redrawList.size(); }
     size_t redrawListAreasSize() const { return _redrawListAreas.size(); }
+    // Sizes laid out and measured by the last fit (each one a pass of the engine's own wrap).
+    int fitPasses() const { return _fitPasses; }
 
 protected:
     // Writes `traceLine` and fills the size offsets.
@@ -88,6 +92,7 @@ protected:
     std::vector<LocLanguage> _arrLang;
     std::optional<LocLanguage> _langNow;
     double _dSclX = 1;
+    int _fitPasses = 0;
     std::map<std::string, int> _langSizeAdditive;
 
 private:
