@@ -11,36 +11,46 @@ struct LanguageRow {
     std::string_view iconLabel;  // flag frame label
     std::string_view shortCode;  // stored code
     std::string_view longName;   // display name
+    // BCP 47 tag of the texts, for shaping and the choice of glyph forms (the Chinese file is
+    // simplified Chinese; "AR" is the Spanish of Argentina, "ARA" Arabic).
+    std::string_view tag;
 };
 
 inline constexpr std::array<LanguageRow, 27> kLanguageTable = {{
-    {"EN", "en_us", "EN", "english"},
-    {"UK", "en_uk", "EN", "english"},
-    {"RU", "ru", "RU", "русский"},
-    {"FR", "fr", "FR", "français"},
-    {"AR", "es_ar", "AR", "español"},
-    {"MX", "es_mx", "MX", "español"},
-    {"BR", "br", "BR", "português"},
-    {"PT", "pt", "PT", "português"},
-    {"NL", "nl", "NL", "nederlands"},
-    {"ZH", "zh", "ZH", "中文"},
-    {"DE", "de", "DE", "deutsch"},
-    {"ES", "es", "ES", "español"},
-    {"IT", "it", "IT", "italiano"},
-    {"JA", "ja", "JA", "日本語"},
-    {"PL", "pl", "PL", "język polsk"},
-    {"SV", "sv", "SV", "svenska"},
-    {"TR", "tr", "TR", "türkçe"},
-    {"KO", "ko", "KO", "한국어"},
-    {"ARA", "ar", "AR", "العربية"},
-    {"MS", "ms", "MS", "bahasa Melayu"},
-    {"TH", "th", "TH", "ไทย"},
-    {"DA", "da", "DA", "dansk"},
-    {"FI", "fi", "FI", "suomi"},
-    {"HU", "hu", "HU", "magyar"},
-    {"NB", "nb", "NB", "norsk bokmål"},
-    {"HI", "hi", "HI", "हिन्दी, हिंदी"},
-    {"CS", "cs", "CS", "čeština"},
+    {"EN", "en_us", "EN", "english", "en-US"},
+    {"UK", "en_uk", "EN", "english", "en-GB"},
+    {"RU", "ru", "RU", "русский", "ru"},
+    {"FR", "fr", "FR", "français", "fr"},
+    {"AR", "es_ar", "AR", "español", "es-AR"},
+    {"MX", "es_mx", "MX", "español", "es-MX"},
+    {"BR", "br", "BR", "português", "pt-BR"},
+    {"PT", "pt", "PT", "português", "pt-PT"},
+    {"NL", "nl", "NL", "nederlands", "nl"},
+    {"ZH", "zh", "ZH", "中文", "zh-CN"},
+    {"DE", "de", "DE", "deutsch", "de"},
+    {"ES", "es", "ES", "español", "es"},
+    {"IT", "it", "IT", "italiano", "it"},
+    {"JA", "ja", "JA", "日本語", "ja"},
+    {"PL", "pl", "PL", "język polsk", "pl"},
+    {"SV", "sv", "SV", "svenska", "sv"},
+    {"TR", "tr", "TR", "türkçe", "tr"},
+    {"KO", "ko", "KO", "한국어", "ko"},
+    {"ARA", "ar", "AR", "العربية", "ar"},
+    {"MS", "ms", "MS", "bahasa Melayu", "ms"},
+    {"TH", "th", "TH", "ไทย", "th"},
+    {"DA", "da", "DA", "dansk", "da"},
+    {"FI", "fi", "FI", "suomi", "fi"},
+    {"HU", "hu", "HU", "magyar", "hu"},
+    {"NB", "nb", "NB", "norsk bokmål", "nb"},
+    {"HI", "hi", "HI", "हिन्दी, हिंदी", "hi"},
+    {"CS", "cs", "CS", "čeština", "cs"},
 }};
+
+// The language tag of a data file code ("JA" -> "ja"); empty for a code not in the table.
+constexpr std::string_view languageTagOf(std::string_view fileCode) {
+    for (const auto& row : kLanguageTable)
+        if (row.fileCode == fileCode) return row.tag;
+    return {};
+}
 
 }  // namespace localization

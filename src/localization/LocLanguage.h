@@ -3,6 +3,8 @@
 // upper-case code kept in the language store and the display name.
 #include <string>
 
+#include "localization/LanguageTable.h"
+
 namespace localization {
 
 struct LocLanguage {
@@ -21,6 +23,8 @@ struct LocLanguage {
 
     const std::string& shortCode() const { return short_; }
     const std::string& longName() const { return long_; }
+    // BCP 47 tag of the language's texts ("ja", "zh-CN"); empty for a file code not in the table.
+    std::string tag() const { return std::string(languageTagOf(fileCode)); }
 };
 
 }  // namespace localization

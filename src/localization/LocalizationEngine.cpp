@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "localization/StringResources.h"
 #include "runtime/core/Log.h"
@@ -234,7 +236,7 @@ void LocalizationEngine::locText(const std::shared_ptr<rt::TextField>& tf, const
 }
 
 void LocalizationEngine::writeInArea(const std::shared_ptr<rt::TextField>& tf, const std::string& strIn, int maxLine,
-                                     int size, bool toCenter, bool setY, bool fromLoc) {
+                                     int size, bool toCenter, bool setY, bool fromLoc, const std::string& language) {
     if (!tf) return;
     const std::string str = strIn;  // the caller may pass the field's own text, which fitting replaces
     rt::TextFormat fmt = tf->getTextFormat();
@@ -253,32 +255,85 @@ void LocalizationEngine::writeInArea(const std::shared_ptr<rt::TextField>& tf, c
     }
     size = size == -1 ? wholeSizeOf(*tf) + 1 : size + 1;
     int startSize = size;
+    std::string tag = language;
     if (!setY && entry && entry->params) {
         centre = entry->params->centre;
         maxLine = entry->params->maxLine;
         size = entry->params->startSize;
         toCenter = entry->params->toCenter;
+        tag = entry->params->language;
     }
     if (size < 0) size = 30;
+    // Before the layout is measured: the tag picks the glyph forms (and so the metrics) of the text.
+    if (tag.empty() && _langNow) tag = _langNow->tag();
+    if (!tag.empty()) tf->language = tag;
 
     double ratio = ratioOf(*tf);
     double pct = std::floor(ratio * 100 + 0.5);
     _dSclX = (pct == 75 || pct == 80) ? 1.1 : 1;
 
-    int lines = 10000;
-    int passes = 0;
-    while (lines > maxLine || tf->textHeight() + 5 > h || tf->textWidth() * _dSclX + 5 > w) {
+    // The rule: going down one point at a time from one below the start size, for at most
+    // kMaxFitPasses sizes (never below 1 point), the first size that fits, so the largest. When
+    // none does, the field keeps the given text, unwrapped, at the smallest size tried.
+    // Laying out every size is slow for long texts, so the sizes are searched: a size too big in
+    // lines or height is taken to be too big at every larger size, so halving the range finds the
+    // smallest such size, and the answer is the first size below it that fits (each size laid out
+    // once). A size that is only too wide (the engine's wrap breaks a line only past the field's
+    // width, the fit wants 5 px to spare) says nothing about the sizes above it, so it does not
+    // bound the search. Only where the wrap needs fewer lines at a larger size can the answer be
+    // below the point-by-point one.
+    enum class Fit { Fits, OnlyTooWide, TooBig };
+    int largest = atLeastOne(size - 1), smallest = atLeastOne(size - kMaxFitPasses);
+    std::vector<std::optional<Fit>> tried(static_cast<size_t>(largest - smallest + 1));
+    std::string fitText;  // the field's text, as wrapped, at the largest size found to fit
+    int fitSize = 0, lastTried = 0;
+    _fitPasses = 0;
+    auto at = [&](int s) {
+        auto& seen = tried[static_cast<size_t>(largest - s)];
+        if (seen) return *seen;
+        ++_fitPasses;
+        lastTried = s;
         tf->setText(str);
-        if (++passes > 100) break;
-        size = atLeastOne(size - 1);
-        fmt.size = size;
+        fmt.size = s;
         tf->setTextFormat(fmt);
-        lines = claclLen(*tf, fmt);
+        int lines = claclLen(*tf, fmt);
+        bool lengthOk = !(lines > maxLine) && !(tf->textHeight() + 5 > h);
+        bool widthOk = !(tf->textWidth() * _dSclX + 5 > w);
+        seen = lengthOk && widthOk ? Fit::Fits : lengthOk ? Fit::OnlyTooWide : Fit::TooBig;
+        if (seen == Fit::Fits && s > fitSize) {
+            fitSize = s;
+            fitText = tf->text();
+        }
+        return *seen;
+    };
+    std::optional<int> found;
+    if (at(largest) == Fit::Fits) {
+        found = largest;
+    } else {
+        int lo = smallest, hi = at(largest) == Fit::TooBig ? largest : largest + 1;  // the first too big
+        while (lo < hi) {
+            int mid = lo + (hi - lo) / 2;
+            if (at(mid) == Fit::TooBig) hi = mid;
+            else lo = mid + 1;
+        }
+        for (int s = lo - 1; s >= smallest && !found; --s)
+            if (at(s) == Fit::Fits) found = s;
+    }
+    if (!found) {
+        size = smallest;
+        tf->setText(str);
+    } else {
+        size = *found;
+        if (lastTried != size) {  // the field holds a later try: put back what this size gave
+            tf->setText(fitText);
+            fmt.size = size;
+            tf->setTextFormat(fmt);
+        }
     }
     fmt.size = atLeastOne(size + sizeAdditive());
     tf->setTextFormat(fmt);
 
-    if (setY && entry) entry->params = AreaParams{centre, std::clamp(maxLine, 1, 999), startSize, toCenter};
+    if (setY && entry) entry->params = AreaParams{centre, std::clamp(maxLine, 1, 999), startSize, toCenter, language};
     if (toCenter) tf->setY(centre - 2 - tf->textHeight() * ratio / 2);
 }
 

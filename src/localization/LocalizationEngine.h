@@ -30,6 +30,8 @@ public:
     static inline const std::string STORE_KEY_FILE = "locFile";
     // Margin of the wrap test.
     static constexpr int WIDTH_MARGIN = 0;
+    // Fitting tries at most this many sizes, one point apart, below the start size.
+    static constexpr int kMaxFitPasses = 100;
 
     // Case rules.
     const std::string CASE_UP{"caseUp"};
@@ -49,8 +51,12 @@ public:
     void locText(const std::shared_ptr<rt::TextField>& tf, const std::string& dicKey, int maxLine = 3,
                  bool setY = true, const std::string& toCase = "caseNo", bool toCenter = true);
     // Fits a given text into a field (bold, shrunk point by point, the language's size offset added).
+    // The field takes the language tag of the text: `language` when given (a text in a language of
+    // its own, such as a language's name in the picker; remembered with the area), else the current
+    // language's.
     void writeInArea(const std::shared_ptr<rt::TextField>& tf, const std::string& str, int maxLine = 1,
-                     int size = -1, bool toCenter = true, bool setY = true, bool fromLoc = false);
+                     int size = -1, bool toCenter = true, bool setY = true, bool fromLoc = false,
+                     const std::string& language = {});
     // Re-renders every field set through locText, then re-fits the areas.
     void redrawTextFieldsText();
     // Re-fits every field set directly through writeInArea.
@@ -62,6 +68,8 @@ public:
     // Fields remembered for re-rendering (expired ones are dropped at the next redraw).
     size_t redrawListSize() const { return _redrawList.size(); }
     size_t redrawListAreasSize() const { return _redrawListAreas.size(); }
+    // Sizes laid out and measured by the last fit (each one a pass of the engine's own wrap).
+    int fitPasses() const { return _fitPasses; }
 
 protected:
     // Writes `traceLine` and fills the size offsets.
@@ -84,6 +92,7 @@ protected:
     std::vector<LocLanguage> _arrLang;
     std::optional<LocLanguage> _langNow;
     double _dSclX = 1;
+    int _fitPasses = 0;
     std::map<std::string, int> _langSizeAdditive;
 
 private:
@@ -100,6 +109,7 @@ private:
         int maxLine = 1;
         int startSize = 0;
         bool toCenter = true;
+        std::string language;  // the tag given at the first call; empty: the current language's
     };
     struct TextEntry {
         std::weak_ptr<rt::TextField> tf;

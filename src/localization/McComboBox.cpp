@@ -56,7 +56,9 @@ void McComboBox::addLang(const LocLanguage& lang) {
     auto btn = onSymbol<LocBtnMc>("LocBtnMc");
     btn->lang = lang;
     if (_loc && !_locLife.expired()) {
-        if (auto txt = btn->child<rt::TextField>("txt")) _loc->writeInArea(txt, lang.long_, 1, 12);
+        // Each entry names its language in that language, so it carries that language's tag.
+        if (auto txt = btn->child<rt::TextField>("txt"))
+            _loc->writeInArea(txt, lang.long_, 1, 12, true, true, false, lang.tag());
     }
     if (auto msk = btn->getChildByName("msk")) {
         msk->addEventListener(rt::PointerEvent::CLICK, this, &McComboBox::onBtnClick);

@@ -180,3 +180,61 @@ TEST(TextFitting, AKeyedTextOnAFieldSetDirectlyBeforeKeepsItsAreaRecord) {
     EXPECT_EQ(sizeOf(*tf), 12);
     EXPECT_DOUBLE_EQ(tf->y(), 120 - 2 - tf->textHeight() / 2);
 }
+
+namespace {
+// Whether the text fits the field at exactly `s` points: a fit started there stays there.
+bool fitsAt(LocalizationGAMETITLE& loc, rt::Container& parent, double w, double h, const std::string& text,
+            int maxLine, int s) {
+    auto probe = field(parent, 0, 0, w, h, 20);
+    loc.writeInArea(probe, text, maxLine, s);
+    return sizeOf(*probe) == s;
+}
+}  // namespace
+
+TEST(TextFitting, FindsTheLargestSizeThatFitsAlsoPastSizesThatDoNot) {
+    // Going down point by point, a line can land within 5 px of the field's width: that size fails
+    // though larger ones fit. The fit still finds the first fitting size from the top.
+    LocRun run("en");
+    LocalizationGAMETITLE loc;
+    auto& st = run.h.stage();
+    const std::string text = "Washing day is here again";
+    for (double w : {80.0, 104.0, 152.0}) {
+        SCOPED_TRACE(w);
+        int expected = 0;
+        for (int s = 40; s >= 1 && !expected; --s)
+            if (fitsAt(loc, st, w, 150, text, 3, s)) expected = s;
+        ASSERT_GT(expected, 1);
+        bool smallerFails = false;
+        for (int s = expected - 1; s >= 1; --s) smallerFails = smallerFails || !fitsAt(loc, st, w, 150, text, 3, s);
+        EXPECT_TRUE(smallerFails) << "a size below the answer does not fit";
+        auto tf = field(st, 0, 0, w, 150, 20);
+        loc.writeInArea(tf, text, 3, 40);
+        EXPECT_EQ(sizeOf(*tf), expected);
+        EXPECT_LE(tf->numLines(), 3);
+        EXPECT_LE(loc.fitPasses(), 12);
+    }
+}
+
+TEST(TextFitting, LongTextsTakeFewPasses) {
+    // Twice the text needs a smaller size, further down from the start, yet not twice the passes.
+    LocRun run("en");
+    LocalizationGAMETITLE loc;
+    auto& st = run.h.stage();
+    std::string text;
+    while (text.size() < 100) text += "wash the socks ";
+    int passes[2] = {}, sizes[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        auto tf = field(st, 0, 0, 400, 300, 60);
+        loc.writeInArea(tf, k == 0 ? text : text + text, 999);
+        passes[k] = loc.fitPasses();
+        sizes[k] = static_cast<int>(sizeOf(*tf));
+        EXPECT_LE(tf->textHeight() + 5, 300);
+        EXPECT_LE(tf->textWidth() + 5, 400);
+        EXPECT_TRUE(fitsAt(loc, st, 400, 300, k == 0 ? text : text + text, 999, sizes[k]));
+        EXPECT_FALSE(fitsAt(loc, st, 400, 300, k == 0 ? text : text + text, 999, sizes[k] + 1));
+    }
+    EXPECT_LT(sizes[1], sizes[0]);
+    EXPECT_LT(passes[1], 2 * passes[0]) << passes[0] << " passes for " << text.size() << " characters, "
+                                        << passes[1] << " for twice as many";
+    EXPECT_LE(passes[1], 12);
+}

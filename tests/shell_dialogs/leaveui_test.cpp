@@ -197,6 +197,27 @@ TEST(LeaveUi, ResumeFormStaysUntilTappedAnywhereOnIt) {
     EXPECT_EQ(std::count(r.events.begin(), r.events.end(), LeaveUi::EVENT_RESUME_CLOSE), 3);
 }
 
+TEST(LeaveUi, ResumeFormOkButtonClosesFromAnywhereOnItsFace) {
+    // Points on the OK button's face away from its label, in the button's own space: its pressed
+    // frame draws a new face, so the release lands on another shape than the press.
+    for (rt::Point local : {rt::Point{-100, 40}, rt::Point{100, -45}, rt::Point{0, 50}}) {
+        DialogRun r;
+        r.h.deactivate();
+        r.h.activate();
+        r.h.tick();
+        ASSERT_TRUE(r.open());
+        auto ok = std::dynamic_pointer_cast<rt::Clip>(r.okButton());
+        ASSERT_TRUE(ok);
+        rt::Point at = ok->localToGlobal(local);
+        r.h.press(at.x, at.y);
+        EXPECT_EQ(ok->currentFrame(), 2) << "pressed face at " << local.x << "," << local.y;
+        r.h.release(at.x, at.y);
+        EXPECT_FALSE(r.open()) << "tap at " << local.x << "," << local.y;
+        EXPECT_EQ(r.events.back(), LeaveUi::EVENT_RESUME_CLOSE);
+        EXPECT_EQ(ok->currentFrame(), 1);
+    }
+}
+
 TEST(LeaveUi, BackOverTheResumeFormAndDeactivationOverTheLeaveForm) {
     DialogRun r;
     r.playSpy();

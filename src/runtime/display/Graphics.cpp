@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace rt {
 
@@ -253,7 +254,75 @@ struct SvgReader {
         i += static_cast<size_t>(end - start);
         return true;
     }
+    // An arc flag is one digit, 0 or 1, and needs no separator after it ("a5 5 0 011 1").
+    bool flag(double& out) {
+        skip();
+        if (i >= s.size() || (s[i] != '0' && s[i] != '1')) return false;
+        out = s[i++] - '0';
+        return true;
+    }
 };
+
+// Appends the elliptical arc from (x0,y0) to (x,y) with radii rx, ry, x axis rotated by `degrees`,
+// as cubic segments of at most a quarter turn each. Radii too small to reach the end point are
+// scaled up until they do; a zero radius gives a straight line, equal end points nothing.
+void appendArc(std::vector<PathCommand>& out, double x0, double y0, double rx, double ry, double degrees,
+               bool largeArc, bool sweep, double x, double y) {
+    using Op = PathCommand::Op;
+    if (x0 == x && y0 == y) return;
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    auto line = [&] { out.push_back({Op::Line, 0, 0, 0, 0, x, y}); };
+    if (rx == 0 || ry == 0) return line();
+    double phi = std::fmod(degrees, 360.0) * std::numbers::pi / 180.0;
+    double cosP = std::cos(phi), sinP = std::sin(phi);
+    // The start point in the ellipse's own axes, relative to the chord's middle.
+    double dx = (x0 - x) / 2, dy = (y0 - y) / 2;
+    double x1 = cosP * dx + sinP * dy, y1 = -sinP * dx + cosP * dy;
+    // Ratios keep the squares of large radii out of the sums.
+    double qx = x1 / rx, qy = y1 / ry;
+    double lambda = qx * qx + qy * qy;
+    if (lambda > 1) {
+        double grow = std::sqrt(lambda);
+        rx *= grow;
+        ry *= grow;
+        qx = x1 / rx;
+        qy = y1 / ry;
+        lambda = qx * qx + qy * qy;
+    }
+    double coef = std::sqrt(std::max(0.0, (1 - lambda) / lambda));
+    if (largeArc == sweep) coef = -coef;
+    double cx1 = coef * rx * qy, cy1 = -coef * ry * qx;  // centre in the ellipse's axes
+    double cx = cosP * cx1 - sinP * cy1 + (x0 + x) / 2, cy = sinP * cx1 + cosP * cy1 + (y0 + y) / 2;
+    double theta = std::atan2((y1 - cy1) / ry, (x1 - cx1) / rx);
+    double delta = std::atan2((-y1 - cy1) / ry, (-x1 - cx1) / rx) - theta;
+    if (sweep && delta < 0) delta += 2 * std::numbers::pi;
+    if (!sweep && delta > 0) delta -= 2 * std::numbers::pi;
+    // Radii so large that the centre is out of range bend the arc by less than can be drawn.
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(delta)) return line();
+
+    int n = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)));
+    double step = delta / n;
+    double k = 4.0 / 3.0 * std::tan(step / 4);
+    // A point of the ellipse at angle t and its tangent there (per radian).
+    auto at = [&](double t) {
+        double u = rx * std::cos(t), v = ry * std::sin(t);
+        return Point{cx + cosP * u - sinP * v, cy + sinP * u + cosP * v};
+    };
+    auto tangent = [&](double t) {
+        double u = -rx * std::sin(t), v = ry * std::cos(t);
+        return Point{cosP * u - sinP * v, sinP * u + cosP * v};
+    };
+    Point from{x0, y0};
+    for (int i = 0; i < n; ++i) {
+        double t0 = theta + i * step, t1 = t0 + step;
+        // The end points themselves, not the centre plus a radius, so long flat arcs stay exact.
+        Point to = i + 1 == n ? Point{x, y} : at(t1);
+        Point d0 = tangent(t0), d1 = tangent(t1);
+        out.push_back({Op::Cubic, from.x + k * d0.x, from.y + k * d0.y, to.x - k * d1.x, to.y - k * d1.y, to.x, to.y});
+        from = to;
+    }
+}
 }  // namespace
 
 bool parseSvgPath(const std::string& data, std::vector<PathCommand>& out, std::string* error) {
@@ -290,6 +359,7 @@ bool parseSvgPath(const std::string& data, std::vector<PathCommand>& out, std::s
                 if (!r.number(a[k])) return false;
             return true;
         };
+        size_t added = out.size();
         switch (up) {
             case 'Z':
                 out.push_back({Op::Close});
@@ -344,22 +414,26 @@ bool parseSvgPath(const std::string& data, std::vector<PathCommand>& out, std::s
                 cx = ox + a[2]; cy = oy + a[3];
                 break;
             }
-            case 'A':
-                // Arcs are drawn as a straight segment to their end point.
-                if (!need(7)) return fail("arc needs seven numbers");
-                cx = ox + a[5]; cy = oy + a[6];
-                out.push_back({Op::Line, 0, 0, 0, 0, cx, cy});
+            case 'A': {
+                if (!need(3)) return fail("arc needs seven numbers");
+                if (!r.flag(a[3]) || !r.flag(a[4])) return fail("arc flags must be 0 or 1");
+                if (!r.number(a[5]) || !r.number(a[6])) return fail("arc needs seven numbers");
+                double ex = ox + a[5], ey = oy + a[6];
+                appendArc(out, cx, cy, a[0], a[1], a[2], a[3] != 0, a[4] != 0, ex, ey);
+                cx = ex; cy = ey;
                 break;
+            }
             default: return fail(std::string("unknown path command '") + cmd + "'");
         }
-        // Relative steps can add up past the range of a double.
-        if (!out.empty()) {
-            const auto& last = out.back();
-            if (!std::isfinite(last.x) || !std::isfinite(last.y) || !std::isfinite(last.x1) ||
-                !std::isfinite(last.y1) || !std::isfinite(last.x2) || !std::isfinite(last.y2) ||
-                !std::isfinite(lcx) || !std::isfinite(lcy))
+        // Relative steps can add up past the range of a double (an arc adds several commands).
+        for (size_t k = added; k < out.size(); ++k) {
+            const auto& c = out[k];
+            if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.x1) || !std::isfinite(c.y1) ||
+                !std::isfinite(c.x2) || !std::isfinite(c.y2))
                 return fail("coordinates out of range");
         }
+        if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(lcx) || !std::isfinite(lcy))
+            return fail("coordinates out of range");
         prev = up == 'Z' ? 0 : cmd;
     }
     return true;

@@ -103,7 +103,8 @@ private:
     long pen_ = -1;
 };
 
-// Parses SVG path data ("M 0 0 L 10 0 Q ... C ... Z", absolute and relative, H/V/S/T, A as lines).
+// Parses SVG path data ("M 0 0 L 10 0 Q ... C ... Z", absolute and relative, H/V/S/T, and elliptical
+// arcs A, which become cubic segments).
 // Returns false and a message naming the offending position on a syntax error.
 bool parseSvgPath(const std::string& data, std::vector<PathCommand>& out, std::string* error = nullptr);
 

@@ -15,13 +15,17 @@ namespace rt::input {
 
 namespace {
 
+using WeakChain = std::vector<std::weak_ptr<Node>>;  // target first, stage last
+
 // Per-stage state that the Stage does not keep itself: the chain the pointer rolled over, whether a
-// pointer was ever seen, and the objects under secondary touch points at touchBegin.
+// pointer was ever seen, and the chains under the primary pointer at its press and under secondary
+// touch points at touchBegin.
 struct StageInput {
     std::weak_ptr<const void> life;
     bool pointerKnown = false;
-    std::vector<std::weak_ptr<Node>> overChain;  // target first, stage last
-    std::map<int, std::weak_ptr<Node>> touchDown;
+    WeakChain overChain;
+    WeakChain downChain;
+    std::map<int, WeakChain> touchDown;
 };
 
 bool sameToken(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
@@ -113,6 +117,27 @@ std::vector<std::shared_ptr<Node>> chainOf(const std::shared_ptr<Node>& t) {
 
 bool onThisStage(const std::shared_ptr<Node>& n, Stage& stage) { return n && n->stage() == &stage; }
 
+WeakChain weakChainOf(const std::shared_ptr<Node>& t) {
+    auto chain = chainOf(t);
+    return WeakChain(chain.begin(), chain.end());
+}
+
+// Where a press whose target chain was `pressed` and a release on `released` click: the nearest
+// object that was in the press chain and is in the release chain and can be a pointer target, so a
+// button whose pressed face swaps the shapes under the pointer still clicks. Null when there is no
+// such object. The stage joins only a press and a release that both hit the stage itself:
+// sliding off one object onto another clicks neither.
+std::shared_ptr<Node> clickTarget(const WeakChain& pressed, const std::shared_ptr<Node>& released, Stage& stage) {
+    if (pressed.empty() || !released) return nullptr;
+    if (released.get() == &stage) return pressed.front().lock() == released ? released : nullptr;
+    for (Node* n = released.get(); n && n != &stage; n = n->parent()) {
+        if (!n->mouseEnabled()) continue;
+        for (auto& w : pressed)
+            if (w.lock().get() == n) return sharedOf(*n);
+    }
+    return nullptr;
+}
+
 bool dispatchPointer(const std::shared_ptr<Node>& target, const std::string& type, Point sp, int touchId,
                      bool buttonDown, const std::shared_ptr<Node>& related = nullptr) {
     if (!target) return true;
@@ -183,18 +208,18 @@ std::shared_ptr<Node> primaryUpdate(Stage& stage, StageInput& st, Point pt) {
 void secondaryTouch(Stage& stage, StageInput& st, const std::string& type, Point pt, int touchId) {
     if (!stage.touchPointMode) return;
     auto target = hitTest(stage, pt);
-    bool tap = false;
+    std::shared_ptr<Node> tapOn;
     if (type == PointerEvent::TOUCH_BEGIN) {
-        st.touchDown[touchId] = target;
+        st.touchDown[touchId] = weakChainOf(target);
     } else if (type == PointerEvent::TOUCH_END) {
         auto it = st.touchDown.find(touchId);
         if (it != st.touchDown.end()) {
-            tap = it->second.lock() == target;
+            tapOn = clickTarget(it->second, target, stage);
             st.touchDown.erase(it);
         }
     }
     dispatchPointer(target, type, pt, touchId, type != PointerEvent::TOUCH_END);
-    if (tap && onThisStage(target, stage)) dispatchPointer(target, PointerEvent::TOUCH_TAP, pt, touchId, false);
+    if (onThisStage(tapOn, stage)) dispatchPointer(tapOn, PointerEvent::TOUCH_TAP, pt, touchId, false);
 }
 
 }  // namespace
@@ -215,6 +240,7 @@ void pointerDown(Stage& stage, Point pt, int touchId) {
     auto target = primaryUpdate(stage, st, pt);
     stage.pointerDown = true;
     stage.downTarget = target;
+    st.downChain = weakChainOf(target);
     dispatchPointer(target, PointerEvent::MOUSE_DOWN, pt, 0, true);
     if (stage.touchPointMode && onThisStage(target, stage))
         dispatchPointer(target, PointerEvent::TOUCH_BEGIN, pt, 0, true);
@@ -238,15 +264,17 @@ void pointerUp(Stage& stage, Point pt, int touchId) {
     if (touchId != 0) return secondaryTouch(stage, st, PointerEvent::TOUCH_END, pt, touchId);
     auto target = primaryUpdate(stage, st, pt);
     bool wasDown = stage.pointerDown;
-    auto downOn = stage.downTarget.lock();
+    // Joined now: the up event's listeners may change the faces under the pointer again.
+    auto clickOn = wasDown ? clickTarget(st.downChain, target, stage) : nullptr;
     stage.pointerDown = false;
     stage.downTarget.reset();
+    st.downChain.clear();
     dispatchPointer(target, PointerEvent::MOUSE_UP, pt, 0, false);
     bool touch = stage.touchPointMode && wasDown;
     if (touch && onThisStage(target, stage)) dispatchPointer(target, PointerEvent::TOUCH_END, pt, 0, false);
-    if (!wasDown || !downOn || downOn != target || !onThisStage(target, stage)) return;
-    dispatchPointer(target, PointerEvent::CLICK, pt, 0, false);
-    if (touch && onThisStage(target, stage)) dispatchPointer(target, PointerEvent::TOUCH_TAP, pt, 0, false);
+    if (!onThisStage(clickOn, stage)) return;
+    dispatchPointer(clickOn, PointerEvent::CLICK, pt, 0, false);
+    if (touch && onThisStage(clickOn, stage)) dispatchPointer(clickOn, PointerEvent::TOUCH_TAP, pt, 0, false);
 }
 
 void refresh(Stage& stage) {

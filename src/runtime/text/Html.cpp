@@ -28,11 +28,17 @@ bool isNameChar(char c) {
 }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
+// The longest entity name looked for after "&", so that a text full of "&" stays linear.
+constexpr size_t kMaxEntity = 11;
+
 // Decodes the entity starting at s[i] == '&'. Returns its length and appends its text, or 0.
-size_t decodeEntity(std::string_view s, size_t i, std::string& out) {
-    size_t semi = s.find(';', i + 1);
-    if (semi == std::string_view::npos || semi - i > 12) return 0;
-    std::string_view name = s.substr(i + 1, semi - i - 1);
+size_t decodeEntity(std::string_view s, size_t i, std::string& out, size_t& steps) {
+    std::string_view window = s.substr(i + 1, kMaxEntity + 1);
+    size_t semi = window.find(';');
+    steps += semi == std::string_view::npos ? window.size() : semi + 1;
+    if (semi == std::string_view::npos) return 0;
+    std::string_view name = window.substr(0, semi);
+    semi += i + 1;
     static const std::map<std::string, char32_t, std::less<>> named = {
         {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
     if (auto it = named.find(name); it != named.end()) {
@@ -58,11 +64,12 @@ size_t decodeEntity(std::string_view s, size_t i, std::string& out) {
     return 0;
 }
 
-std::string decodeEntities(std::string_view s) {
+std::string decodeEntities(std::string_view s, size_t& steps) {
     std::string out;
     for (size_t i = 0; i < s.size();) {
+        ++steps;
         if (s[i] == '&') {
-            if (size_t n = decodeEntity(s, i, out)) {
+            if (size_t n = decodeEntity(s, i, out, steps)) {
                 i += n;
                 continue;
             }
@@ -71,6 +78,28 @@ std::string decodeEntities(std::string_view s) {
     }
     return out;
 }
+
+// The first position at or after each index where `mark` starts, made on first use in one pass
+// from the end. Each search for the end of a comment, declaration or quoted value is then one
+// step, however far away (or missing) that end is, so unclosed markup keeps parsing linear.
+class NextMark {
+public:
+    NextMark(std::string_view s, std::string_view mark) : s_(s), mark_(mark) {}
+    size_t from(size_t i, size_t& steps) {
+        if (next_.empty()) {
+            next_.assign(s_.size() + 1, std::string_view::npos);
+            for (size_t k = s_.size(); k-- > 0;)
+                next_[k] = s_.compare(k, mark_.size(), mark_) == 0 ? k : next_[k + 1];
+            steps += s_.size();
+        }
+        ++steps;
+        return next_[std::min(i, s_.size())];
+    }
+
+private:
+    std::string_view s_, mark_;
+    std::vector<size_t> next_;
+};
 
 struct Tag {
     std::string name;  // lower case
@@ -81,74 +110,94 @@ struct Tag {
     size_t end = 0;                            // index after '>'
 };
 
-// Parses the tag starting at s[i] == '<'; nothing when it is not well-formed.
-std::optional<Tag> parseTag(std::string_view s, size_t i) {
-    Tag t;
-    size_t p = i + 1;
-    if (s.substr(p, 3) == "!--") {
-        size_t e = s.find("-->", p + 3);
-        if (e == std::string_view::npos) return std::nullopt;
-        t.ignorable = true;
-        t.end = e + 3;
-        return t;
-    }
-    if (p < s.size() && (s[p] == '!' || s[p] == '?')) {
-        size_t e = s.find('>', p);
-        if (e == std::string_view::npos) return std::nullopt;
-        t.ignorable = true;
-        t.end = e + 1;
-        return t;
-    }
-    if (p < s.size() && s[p] == '/') {
-        t.closing = true;
-        ++p;
-    }
-    if (p >= s.size() || !isNameStart(s[p])) return std::nullopt;
-    size_t ns = p;
-    while (p < s.size() && isNameChar(s[p])) ++p;
-    t.name = lower(s.substr(ns, p - ns));
-    for (;;) {
-        size_t before = p;
-        while (p < s.size() && isSpace(s[p])) ++p;
-        if (p >= s.size()) return std::nullopt;
-        if (s[p] == '>') {
-            t.end = p + 1;
+// Reads tags out of one text, counting the characters it looks at.
+class TagReader {
+public:
+    explicit TagReader(std::string_view s) : s(s) {}
+
+    // Parses the tag starting at s[i] == '<'; nothing when it is not well-formed.
+    std::optional<Tag> parse(size_t i) {
+        Tag t;
+        size_t p = i + 1;
+        if (s.substr(p, 3) == "!--") {
+            size_t e = commentEnd_.from(p + 3, steps);
+            if (e == std::string_view::npos) return std::nullopt;
+            t.ignorable = true;
+            t.end = e + 3;
             return t;
         }
-        if (s[p] == '/' && p + 1 < s.size() && s[p + 1] == '>') {
-            t.selfClosing = true;
-            t.end = p + 2;
+        if (p < s.size() && (s[p] == '!' || s[p] == '?')) {
+            size_t e = tagEnd_.from(p, steps);
+            if (e == std::string_view::npos) return std::nullopt;
+            t.ignorable = true;
+            t.end = e + 1;
             return t;
         }
-        if (t.closing || p == before || !isNameStart(s[p])) return std::nullopt;
-        size_t as = p;
-        while (p < s.size() && isNameChar(s[p])) ++p;
-        std::string aname = lower(s.substr(as, p - as));
-        std::string value;
-        size_t q = p;
-        while (q < s.size() && isSpace(s[q])) ++q;
-        if (q < s.size() && s[q] == '=') {
-            ++q;
-            while (q < s.size() && isSpace(s[q])) ++q;
-            if (q >= s.size()) return std::nullopt;
-            if (s[q] == '"' || s[q] == '\'') {
-                size_t e = s.find(s[q], q + 1);
-                if (e == std::string_view::npos) return std::nullopt;
-                value = decodeEntities(s.substr(q + 1, e - q - 1));
-                p = e + 1;
-            } else {
-                size_t vs = q;
-                while (q < s.size() && !isSpace(s[q]) && s[q] != '>' && s[q] != '"' && s[q] != '\'' &&
-                       s[q] != '<')
-                    ++q;
-                if (q == vs) return std::nullopt;
-                value = decodeEntities(s.substr(vs, q - vs));
-                p = q;
+        if (p < s.size() && s[p] == '/') {
+            t.closing = true;
+            ++p;
+        }
+        if (p >= s.size() || !isNameStart(s[p])) return std::nullopt;
+        size_t ns = p;
+        skip(p, isNameChar);
+        t.name = lower(s.substr(ns, p - ns));
+        for (;;) {
+            size_t before = p;
+            skip(p, isSpace);
+            if (p >= s.size()) return std::nullopt;
+            if (s[p] == '>') {
+                t.end = p + 1;
+                return t;
             }
+            if (s[p] == '/' && p + 1 < s.size() && s[p + 1] == '>') {
+                t.selfClosing = true;
+                t.end = p + 2;
+                return t;
+            }
+            if (t.closing || p == before || !isNameStart(s[p])) return std::nullopt;
+            size_t as = p;
+            skip(p, isNameChar);
+            std::string aname = lower(s.substr(as, p - as));
+            std::string value;
+            size_t q = p;
+            skip(q, isSpace);
+            if (q < s.size() && s[q] == '=') {
+                ++q;
+                skip(q, isSpace);
+                if (q >= s.size()) return std::nullopt;
+                if (s[q] == '"' || s[q] == '\'') {
+                    size_t e = (s[q] == '"' ? doubleQuote_ : singleQuote_).from(q + 1, steps);
+                    if (e == std::string_view::npos) return std::nullopt;
+                    value = decodeEntities(s.substr(q + 1, e - q - 1), steps);
+                    p = e + 1;
+                } else {
+                    size_t vs = q;
+                    skip(q, [](char c) { return !isSpace(c) && c != '>' && c != '"' && c != '\'' && c != '<'; });
+                    if (q == vs) return std::nullopt;
+                    value = decodeEntities(s.substr(vs, q - vs), steps);
+                    p = q;
+                }
+            }
+            t.attrs.emplace(std::move(aname), std::move(value));
         }
-        t.attrs.emplace(std::move(aname), std::move(value));
     }
-}
+
+    std::string_view s;
+    size_t steps = 0;
+
+private:
+    template <class Pred>
+    void skip(size_t& p, Pred keep) {
+        size_t from = p;
+        while (p < s.size() && keep(s[p])) ++p;
+        steps += p - from + 1;
+    }
+
+    NextMark commentEnd_{s, "-->"};
+    NextMark tagEnd_{s, ">"};
+    NextMark doubleQuote_{s, "\""};
+    NextMark singleQuote_{s, "'"};
+};
 
 std::optional<uint32_t> parseColor(std::string_view v) {
     if (v.empty() || v[0] != '#') return std::nullopt;
@@ -203,7 +252,7 @@ struct Builder {
 
 }  // namespace
 
-HtmlResult parseHtml(std::string_view raw, const TextFormat& base) {
+HtmlResult parseHtml(std::string_view raw, const TextFormat& base, size_t* work) {
     // Broken UTF-8 is repaired first: a sequence cut by a tag would otherwise count differently in
     // the text and in the runs.
     const std::string clean = sanitizeUtf8(raw);
@@ -213,8 +262,12 @@ HtmlResult parseHtml(std::string_view raw, const TextFormat& base) {
         TextFormat format;  // everything set by this element and those around it
     };
     std::vector<Open> stack;
+    // How many elements of each name are open, so that a stray closing tag costs nothing.
+    std::map<std::string, size_t, std::less<>> openCount;
     auto current = [&]() -> TextFormat { return stack.empty() ? TextFormat{} : stack.back().format; };
     Builder b;
+    TagReader reader(s);
+    size_t& steps = reader.steps;
     std::string pending;  // text not yet flushed, all in the current format
     auto flush = [&] {
         b.text(pending, current());
@@ -222,21 +275,27 @@ HtmlResult parseHtml(std::string_view raw, const TextFormat& base) {
     };
 
     for (size_t i = 0; i < s.size();) {
+        ++steps;
         char c = s[i];
         if (c == '&') {
-            if (size_t n = decodeEntity(s, i, pending)) {
+            if (size_t n = decodeEntity(s, i, pending, steps)) {
                 i += n;
                 continue;
             }
         } else if (c == '<') {
-            if (auto tag = parseTag(s, i)) {
+            if (auto tag = reader.parse(i)) {
                 i = tag->end;
                 if (tag->ignorable) continue;
                 flush();
                 const std::string& name = tag->name;
                 if (tag->closing) {
+                    auto open = openCount.find(name);
+                    if (open == openCount.end() || open->second == 0) continue;
                     for (size_t k = stack.size(); k-- > 0;) {
+                        ++steps;
                         if (stack[k].tag == name) {
+                            for (size_t j = k; j < stack.size(); ++j) --openCount[stack[j].tag];
+                            steps += stack.size() - k;
                             stack.resize(k);
                             if (name == "p") b.pendingBreak = true;
                             break;
@@ -281,7 +340,10 @@ HtmlResult parseHtml(std::string_view raw, const TextFormat& base) {
                 } else {
                     continue;  // unknown tag: dropped, its text kept
                 }
-                if (!tag->selfClosing) stack.push_back({name, f});
+                if (!tag->selfClosing) {
+                    stack.push_back({name, f});
+                    ++openCount[name];
+                }
                 continue;
             }
         }
@@ -289,6 +351,7 @@ HtmlResult parseHtml(std::string_view raw, const TextFormat& base) {
         ++i;
     }
     flush();
+    if (work) *work = steps;
     return std::move(b.r);
 }
 

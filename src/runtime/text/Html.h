@@ -19,8 +19,10 @@ struct HtmlResult {
     std::vector<TextField::Run> runs;   // formats set by tags, UTF-16 ranges, in text order
 };
 
-// `base` is the format relative sizes ("+2") count from (the field's default format).
-HtmlResult parseHtml(std::string_view html, const TextFormat& base = {});
+// `base` is the format relative sizes ("+2") count from (the field's default format). The parse
+// takes time linear in the input, unclosed comments, declarations, quotes and tags included;
+// `work`, when given, receives the number of steps it took (characters and markup looked at).
+HtmlResult parseHtml(std::string_view html, const TextFormat& base = {}, size_t* work = nullptr);
 // Text with & < > " escaped, so that it reads back as itself.
 std::string escapeHtml(std::string_view text);
 // Markup for text with formatted ranges (later runs override earlier ones where they overlap).

@@ -65,6 +65,58 @@ TEST(Graphics, CurveAfterCloseStartsAtTheSubpathStart) {
     EXPECT_EQ(differences("M0 0 H100 V100 Z Q 250 50 0 150 Z", "M0 0 H100 V100 Z M0 0 Q 250 50 0 150 Z"), 0);
 }
 
+struct ArcCase {
+    const char* what;
+    const char* d;
+    std::vector<Point> in, out;
+};
+
+TEST(Graphics, SvgArcsFollowTheirEllipse) {
+    // Filled arcs closed by their chord, probed well inside and outside the curve.
+    const std::vector<ArcCase> cases = {
+        {"sweep 1 from left to right goes over the top", "M 0 50 A 50 50 0 0 1 100 50 Z",
+         {{50, 5}, {10, 40}, {90, 40}}, {{50, 60}, {5, 5}, {95, 5}}},
+        {"sweep 0 goes under", "M 0 50 A 50 50 0 0 0 100 50 Z", {{50, 95}, {10, 60}}, {{50, 40}, {5, 95}}},
+        {"radii too small grow to reach the end", "M 0 50 A 10 5 0 0 1 100 50 Z", {{50, 30}, {10, 45}}, {{50, 20}, {50, 60}}},
+        {"large arc takes the long way round", "M 50 0 A 50 50 0 1 0 100 50 Z",
+         {{20, 50}, {50, 95}, {50, 55}}, {{90, 10}, {101, 60}}},
+        {"small arc takes the short way", "M 50 0 A 50 50 0 0 1 100 50 Z", {{83, 17}}, {{50, 55}, {20, 50}}},
+        {"rotated: the long axis stands upright", "M 0 0 A 50 25 90 0 1 0 100 Z", {{20, 50}, {5, 15}}, {{-5, 50}, {30, 50}}},
+        {"relative with flags run together", "M0 50a50 50 0 01100 0z", {{50, 5}, {90, 40}}, {{50, 60}}},
+        {"zero radius is a straight line", "M 0 0 A 0 30 0 0 1 100 0 L 100 100 Z", {{90, 10}}, {{10, 90}, {50, -5}}},
+    };
+    for (const auto& c : cases) {
+        Graphics g;
+        g.add(filledPath(c.d));
+        for (auto p : c.in) EXPECT_TRUE(g.containsPoint(p.x, p.y)) << c.what << " at " << p.x << "," << p.y;
+        for (auto p : c.out) EXPECT_FALSE(g.containsPoint(p.x, p.y)) << c.what << " at " << p.x << "," << p.y;
+    }
+    // Two half arcs make the same circle as an ellipse.
+    Graphics arcs, circle;
+    arcs.add(filledPath("M 0 50 A 50 50 0 0 1 100 50 A 50 50 0 0 1 0 50 Z"));
+    circle.beginFill(0);
+    circle.drawEllipse(0, 0, 100, 100);
+    int differ = 0, inside = 0;
+    for (double y = -4.5; y < 105; y += 1.5)
+        for (double x = -4.5; x < 105; x += 1.5) {
+            differ += arcs.containsPoint(x, y) != circle.containsPoint(x, y);
+            inside += circle.containsPoint(x, y);
+        }
+    EXPECT_GT(inside, 3000);
+    EXPECT_LE(differ, 2);
+    // Arcs end exactly where they are told.
+    std::vector<PathCommand> out;
+    ASSERT_TRUE(parseSvgPath("M 3 4 A 7 9 33 1 1 11.5 -2.25 A 5 5 0 0 0 11.5 -2.25", out));
+    EXPECT_EQ(out.back().x, 11.5);
+    EXPECT_EQ(out.back().y, -2.25);
+    EXPECT_GE(out.size(), 3u) << "a large arc is more than one segment";
+    for (size_t i = 1; i < out.size(); ++i) EXPECT_EQ(out[i].op, PathCommand::Op::Cubic);
+    std::string err;
+    out.clear();
+    EXPECT_FALSE(parseSvgPath("M 0 0 A 5 5 0 2 1 10 10", out, &err));
+    EXPECT_NE(err.find("arc flags"), std::string::npos) << err;
+}
+
 TEST(Graphics, HostileSvgPathDataNeverCrashes) {
     // A fixed, seeded stream of path data: the grammar's commands and numbers, huge and odd
     // numbers, and bytes that do not belong.

@@ -275,6 +275,24 @@ TEST_F(RenderTest, GradientsAndStrokes) {
     EXPECT_EQ(bd->getPixel32(100, 90), 0u);
 }
 
+TEST_F(RenderTest, SvgArcDrawsAHalfDisc) {
+    // The upper half of a disc of radius 40 around (60, 60): an arc over the top, closed by its chord.
+    ShapeItem half;
+    half.kind = ShapeItem::Kind::Path;
+    half.fill = Paint::solid(0xFF0000);
+    ASSERT_TRUE(parseSvgPath("M 20 60 A 40 40 0 0 1 100 60 Z", half.path));
+    auto s = std::make_shared<Shape>();
+    s->graphics.add(half);
+    auto bd = alone(*s, 120, 120);
+    struct Probe {
+        int x, y;
+        bool inside;
+    };
+    for (auto p : {Probe{60, 40, true}, Probe{60, 23, true}, Probe{25, 55, true}, Probe{95, 55, true},
+                   Probe{60, 17, false}, Probe{60, 66, false}, Probe{24, 30, false}, Probe{96, 30, false}})
+        EXPECT_EQ(alphaOf(bd->getPixel32(p.x, p.y)), p.inside ? 255 : 0) << p.x << "," << p.y;
+}
+
 TEST_F(RenderTest, TextDrawsInsideItsBoxWithTheNodeAlpha) {
     auto tf = std::make_shared<TextField>();
     tf->setBox(100, 60);
@@ -299,6 +317,32 @@ TEST_F(RenderTest, TextDrawsInsideItsBoxWithTheNodeAlpha) {
     int half = darkest(*shot(), 100, 100, 200, 160);
     EXPECT_GT(half, 100);
     EXPECT_LT(half, 160);
+}
+
+TEST_F(RenderTest, LanguageTagChoosesTheGlyphForms) {
+    // Han characters whose Japanese and simplified Chinese forms differ.
+    auto draw = [this](const std::string& language) {
+        auto tf = std::make_shared<TextField>();
+        tf->setBox(320, 90);
+        TextFormat f;
+        f.size = 60;
+        tf->setDefaultTextFormat(f);
+        tf->setText("直角骨");
+        tf->language = language;
+        return alone(*tf, 320, 90);
+    };
+    auto differing = [](const BitmapData& a, const BitmapData& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n += alphaOf(a.getPixel32(x, y)) != alphaOf(b.getPixel32(x, y));
+        return n;
+    };
+    auto ja = draw("ja"), zh = draw("zh-CN"), untagged = draw("");
+    if (!TextField().layout().pango()) GTEST_SKIP() << "no text layout in this build";
+    EXPECT_GT(differing(*ja, *zh), 100);
+    EXPECT_GT(differing(*ja, *untagged), 100);
+    EXPECT_EQ(differing(*ja, *draw("ja-JP")), 0);
+    EXPECT_EQ(differing(*zh, *draw("zh")), 0);
 }
 
 TEST_F(RenderTest, BadValuesDrawNothingAndNeverCrash) {

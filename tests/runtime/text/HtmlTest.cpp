@@ -141,6 +141,42 @@ TEST(Html, HostileMarkupKeepsRunsInsideTheText) {
     }
 }
 
+TEST(Html, WorkGrowsInStepWithTheInput) {
+    // Markup left open over and over: each case is the piece repeated n and 2n times. Doubling the
+    // input must no more than about double the parser's steps.
+    struct Case {
+        const char* what;
+        const char* piece;
+    } cases[] = {
+        {"unclosed comments", "<!--"},
+        {"unclosed comment with text", "<!-- x -"},
+        {"unclosed declarations", "<!"},
+        {"unclosed processing instructions", "<?x"},
+        {"unclosed tags", "<a"},
+        {"tags with attributes and no end", "<font color=x size=2 "},
+        {"unclosed double quotes", "<a x=\""},
+        {"unclosed single quotes", "<a x='"},
+        {"quotes of both kinds", "<a x='<a y=\"z "},
+        {"open elements and stray closing tags", "<b></i>"},
+        {"ampersands without a semicolon", "&amp &#12"},
+    };
+    constexpr int kN = 2000;
+    for (const auto& c : cases) {
+        std::string once, twice;
+        for (int k = 0; k < kN; ++k) once += c.piece;
+        twice = once + once;
+        size_t workN = 0, work2N = 0;
+        auto r = parseHtml(once, {}, &workN);
+        parseHtml(twice, {}, &work2N);
+        EXPECT_GE(workN, once.size()) << c.what << ": every character is looked at";
+        EXPECT_LE(static_cast<double>(work2N), 2.2 * static_cast<double>(workN))
+            << c.what << ": " << workN << " steps at n, " << work2N << " at 2n";
+        if (std::string_view(c.piece).substr(0, 2) == "<!") {
+            EXPECT_EQ(r.text, once) << c.what << " stays text";
+        }
+    }
+}
+
 TEST(Utf16, IndexConversions) {
     // "a", "é" (2 bytes), "日" (3 bytes), "😀" (4 bytes, a surrogate pair), "b"
     const std::string s = "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80" "b";
