@@ -12,6 +12,7 @@
 #include "runtime/net/Net.h"
 #include "runtime/sound/Sound.h"
 #include "runtime/store/Store.h"
+#include "runtime/text/Layout.h"
 
 namespace rt {
 
@@ -23,6 +24,7 @@ std::string assetDirectory() {
 Runtime::~Runtime() { stop(); }
 
 bool Runtime::start(const Settings& s, const std::function<void(Stage&)>& boot, bool loadAssets, std::string& error) {
+    text::warmUpFonts();  // meanwhile the art and sounds load
     stop();
     settings() = s;
     s.registerSecrets();
