@@ -176,6 +176,7 @@ int runWindow(rt::Runtime& runtime, const WindowOptions& options, std::string& e
             // Drawn into the window's own pixels, then shown: nothing is copied on the way.
             if (drawInto(win, runtime.stage(), fallback)) {
                 SDL_UpdateWindowSurface(win);
+                if (!drawn) rt::log::trace("[app] first frame shown");
                 drawn = true;
                 exposed = false;
                 ++frames;
