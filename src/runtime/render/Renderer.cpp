@@ -542,6 +542,7 @@ Renderer& defaultRenderer() {
 Renderer::~Renderer() {
     for (auto* s : scratch_)
         if (s) cairo_surface_destroy(s);
+    for (auto* s : spare_) cairo_surface_destroy(s);
 }
 
 cairo_surface_t* Renderer::scratch(int index, int w, int h, bool alphaOnlySurface) {
