@@ -55,11 +55,7 @@ McComboBox::~McComboBox() { rt::scheduler().ticker().removeEventListener(rt::eve
 void McComboBox::addLang(const LocLanguage& lang) {
     auto btn = onSymbol<LocBtnMc>("LocBtnMc");
     btn->lang = lang;
-    if (_loc && !_locLife.expired()) {
-        // Each entry names its language in that language, so it carries that language's tag.
-        if (auto txt = btn->child<rt::TextField>("txt"))
-            _loc->writeInArea(txt, lang.long_, 1, 12, true, true, false, lang.tag());
-    }
+    if (_labelled) label(*btn);  // else when the picker first opens: laying out 27 names takes a while
     if (auto msk = btn->getChildByName("msk")) {
         msk->addEventListener(rt::PointerEvent::CLICK, this, &McComboBox::onBtnClick);
         msk->addEventListener(rt::PointerEvent::MOUSE_OVER, this, &McComboBox::onBtnOver);
@@ -85,6 +81,19 @@ void McComboBox::addLang(const LocLanguage& lang) {
     _selectPopUp->addChildAt(btn, 0);
 }
 
+void McComboBox::label(LocBtnMc& btn) {
+    if (!_loc || _locLife.expired()) return;
+    // Each entry names its language in that language, so it carries that language's tag.
+    if (auto txt = btn.child<rt::TextField>("txt"))
+        _loc->writeInArea(txt, btn.lang.long_, 1, 12, true, true, false, btn.lang.tag());
+}
+
+void McComboBox::labelButtons() {
+    if (_labelled) return;
+    _labelled = true;
+    for (const auto& b : _arrBtn) label(*b);
+}
+
 void McComboBox::redrawChosenLang(const LocLanguage& lang) {
     if (auto flag = child<rt::Clip>("flag"))
         if (flag->frameOf(lang.iconLabel) > 0) flag->goTo(lang.iconLabel);
@@ -100,6 +109,7 @@ void McComboBox::onOut(rt::Event&) { _selectPopUpShow = false; }
 void McComboBox::onFrame(rt::Event&) {
     if (!visible() || !parent()) return;
     if (_selectPopUpShow) {
+        labelButtons();
         if (!_selectPopUp->visible()) _selectPopUp->setVisible(true);
         if (_selectPopUp->alpha() < 1) _selectPopUp->setAlpha(_selectPopUp->alpha() + 0.5);
     } else if (_selectPopUp->alpha() > 0) {

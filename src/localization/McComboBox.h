@@ -2,6 +2,7 @@
 // The language picker (symbol "LocComboBoxMc": `flag`, `txt`; frame 1 closed, 2 open). Closed it
 // shows the current language's flag and upper-cased name; while the pointer is over it a grid of
 // language buttons fades in above it; a tap on a button switches the engine and closes at once.
+// The buttons get their names when the picker first opens.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ public:
 
     // Makes the button of one language in the popup grid.
     void addLang(const LocLanguage& lang);
+    // Writes every button's language name (done when the picker first opens).
+    void labelButtons();
     // Shows a language on the closed picker.
     void redrawChosenLang(const LocLanguage& lang);
 
@@ -46,6 +49,7 @@ private:
     void onBtnOver(rt::Event& e);
     void onBtnOut(rt::Event& e);
     static LocBtnMc* buttonOf(rt::Event& e);
+    void label(LocBtnMc& btn);
 
     Localization* _loc;
     std::weak_ptr<const void> _locLife;  // the engine's life: never call into a destroyed engine
@@ -54,6 +58,7 @@ private:
     std::string _alignment;
     std::shared_ptr<rt::Container> _selectPopUp;
     bool _selectPopUpShow = false;
+    bool _labelled = false;
     std::vector<std::shared_ptr<LocBtnMc>> _arrBtn;
 };
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -49,4 +51,20 @@ TEST(WindowSmoke, ClearMessageWithoutADisplay) {
     std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '") + WASHDAY_BINARY_DIR +
                       "/src/app/washday' --frames 1 --data-dir \"$(mktemp -d)\" 2>&1 | grep -q 'cannot open a display'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// With no display and no video driver asked for, SDL would fall back to a driver that shows nothing:
+// the game stops at once with the message and a failure status instead of running unseen.
+TEST(WindowSmoke, NoDisplayStopsInsteadOfRunningUnseen) {
+    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 60 '") +
+                      WASHDAY_BINARY_DIR + "/src/app/washday' --data-dir \"$(mktemp -d)\" 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;  // not 124: timeout's status when it had to stop it
+    EXPECT_NE(out.find("cannot open a display"), std::string::npos) << out;
 }

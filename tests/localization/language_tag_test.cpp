@@ -47,19 +47,20 @@ TEST(LanguageTag, FieldsSetThroughTheTablesCarryTheCurrentLanguage) {
     EXPECT_EQ(area->language, "ja");
     EXPECT_EQ(promo->language, "ja");
 
-    // The picker names each language in that language, with that language's tag.
+    // The picker names each language in that language, with that language's tag (it writes the
+    // names when it first opens).
     auto picker = loc->mcComboBox();
     ASSERT_TRUE(picker);
     stage.addChild(picker);
     ASSERT_EQ(picker->buttons().size(), 27u);
+    run.h.move(picker->x() + 75, picker->y() + 10);
+    run.h.tick(2);
     EXPECT_EQ(tagOfEntry(*picker, 9), "zh-CN");  // 中文
     EXPECT_EQ(tagOfEntry(*picker, 13), "ja");    // 日本語
     EXPECT_EQ(tagOfEntry(*picker, 18), "ar");    // العربية
     EXPECT_EQ(picker->child<rt::TextField>("txt")->language, "ja") << "the chosen language's name";
 
     // Picking Chinese re-tags the table's fields; the picker's entries keep their own tags.
-    run.h.move(picker->x() + 75, picker->y() + 10);
-    run.h.tick(2);
     rt::Rect r = picker->buttons()[9]->getChildByName("msk")->getBounds(nullptr);
     run.h.tap(r.x + r.width / 2, r.y + r.height / 2);
     ASSERT_EQ(loc->langNow()->fileCode, "ZH");

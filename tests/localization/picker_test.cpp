@@ -62,6 +62,9 @@ TEST(Picker, GameGridIsTwoColumnsGrowingUpward) {
     auto& popup = *picker->selectPopUp();
     EXPECT_EQ(popup.getChildAt(popup.numChildren() - 1), btns[0]);
     EXPECT_EQ(btns[10]->child<rt::Clip>("flag")->currentLabel(), "de");
+    // The names are written when the picker opens, not while the menu is being built.
+    EXPECT_EQ(btns[10]->child<rt::TextField>("txt")->text(), "");
+    picker->labelButtons();
     EXPECT_EQ(btns[10]->child<rt::TextField>("txt")->text(), "deutsch");
     // The closed picker shows the chosen language, upper-cased.
     EXPECT_EQ(picker->child<rt::TextField>("txt")->text(), "DEUTSCH");

@@ -52,7 +52,7 @@ struct Run {
 
     // A long sound playing, to see "all sound off".
     void playSpy() {
-        auto samples = std::make_shared<std::vector<float>>(44100, 0.0f);
+        auto samples = std::make_shared<rt::sound::SoundData>(std::vector<float>(44100, 0.0f));
         spy = std::make_shared<rt::sound::Sound>("spy", samples)->play(0, 1000, 1);
     }
     static bool soundOff() { return rt::sound::playingCount() == 0; }

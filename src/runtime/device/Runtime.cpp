@@ -4,6 +4,7 @@
 
 #include "runtime/device/Product.h"
 #include "runtime/core/RunScope.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/art/Library.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Scheduler.h"
@@ -14,6 +15,7 @@
 #include "runtime/net/Net.h"
 #include "runtime/sound/Sound.h"
 #include "runtime/store/Store.h"
+#include "runtime/text/Layout.h"
 
 namespace rt {
 
@@ -27,6 +29,7 @@ std::string assetDirectory() {
 Runtime::~Runtime() { stop(); }
 
 bool Runtime::start(const Settings& s, const std::function<void(Stage&)>& boot, bool loadAssets, std::string& error) {
+    text::warmUpFonts();  // meanwhile the art and sounds load
     stop();
     settings() = s;
     s.registerSecrets();
@@ -66,6 +69,7 @@ bool Runtime::start(const Settings& s, const std::function<void(Stage&)>& boot, 
         sound::library().loadDirectory(dir + "/sounds");
     }
     run::resetAll();
+    render::defaultRenderer().reset();
     stage_ = std::make_shared<Stage>();
     if (boot) boot(*stage_);
     return true;

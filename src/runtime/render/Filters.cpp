@@ -25,40 +25,54 @@ int blurRadius(double blurPixels) {
 
 int passesOf(const Filter& f) { return std::clamp(f.quality, 1, 15); }
 
-// One blur pass along a line of `n` values spaced `step` apart, window 2r+1.
-void blurLine(uint8_t* p, int n, int step, int r, uint8_t edge, std::vector<uint32_t>& tmp) {
+// Rounded division by a window size w, (sum + w / 2) / w, as a multiply and a shift: exact for every
+// sum a window of 8-bit values can reach (the error of the reciprocal stays far below 1 / w).
+struct WindowDivide {
+    uint64_t mul;
+    uint32_t half;
+    explicit WindowDivide(uint32_t w) : mul(((uint64_t{1} << 40) + w - 1) / w), half(w / 2) {}
+    uint8_t operator()(uint32_t sum) const { return static_cast<uint8_t>(((sum + half) * mul) >> 40); }
+};
+
+// One horizontal blur pass over a row of `n` values, window 2r+1; `line` is scratch space.
+void blurRow(uint8_t* p, int n, int r, uint8_t edge, std::vector<uint8_t>& line) {
     if (r <= 0 || n <= 0) return;
-    tmp.resize(static_cast<size_t>(n));
-    const uint32_t win = static_cast<uint32_t>(2 * r + 1);
-    auto at = [&](int i) -> uint32_t { return (i < 0 || i >= n) ? edge : p[static_cast<size_t>(i) * step]; };
+    // The row with r edge values before it and r + 1 after it, so the window never leaves it.
+    line.assign(static_cast<size_t>(n) + 2 * r + 1, edge);
+    std::copy(p, p + n, line.begin() + r);
+    const WindowDivide div(static_cast<uint32_t>(2 * r + 1));
+    const uint8_t* in = line.data();
     uint32_t sum = 0;
-    for (int i = -r; i <= r; ++i) sum += at(i);
+    for (int i = 0; i <= 2 * r; ++i) sum += in[i];
     for (int i = 0; i < n; ++i) {
-        tmp[static_cast<size_t>(i)] = (sum + win / 2) / win;
-        sum += at(i + r + 1);
-        sum -= at(i - r);
+        p[i] = div(sum);
+        sum += in[i + 2 * r + 1];
+        sum -= in[i];
     }
-    for (int i = 0; i < n; ++i) p[static_cast<size_t>(i) * step] = static_cast<uint8_t>(tmp[static_cast<size_t>(i)]);
 }
 
 // One vertical blur pass over all columns at once, row by row (keeps memory access sequential).
-void blurColumns(std::vector<uint8_t>& plane, int w, int h, int r, uint8_t edge) {
+void blurColumns(std::vector<uint8_t>& plane, int w, int h, int r, uint8_t edge, std::vector<uint8_t>& src,
+                 std::vector<uint32_t>& sum) {
     if (r <= 0 || w <= 0 || h <= 0) return;
-    std::vector<uint8_t> src(plane);
-    std::vector<uint32_t> sum(static_cast<size_t>(w), 0);
-    const uint32_t win = static_cast<uint32_t>(2 * r + 1);
-    auto row = [&](int y) -> const uint8_t* { return (y < 0 || y >= h) ? nullptr : src.data() + static_cast<size_t>(y) * w; };
+    src.assign(plane.begin(), plane.begin() + static_cast<std::ptrdiff_t>(w) * h);
+    sum.assign(static_cast<size_t>(w), 0);
+    const std::vector<uint8_t> edgeRow(static_cast<size_t>(w), edge);
+    const WindowDivide div(static_cast<uint32_t>(2 * r + 1));
+    auto row = [&](int y) -> const uint8_t* {
+        return (y < 0 || y >= h) ? edgeRow.data() : src.data() + static_cast<size_t>(y) * w;
+    };
+    uint32_t* s = sum.data();
     for (int y = -r; y <= r; ++y) {
         const uint8_t* p = row(y);
-        for (int x = 0; x < w; ++x) sum[static_cast<size_t>(x)] += p ? p[x] : edge;
+        for (int x = 0; x < w; ++x) s[x] += p[x];
     }
     for (int y = 0; y < h; ++y) {
         uint8_t* out = plane.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) out[x] = static_cast<uint8_t>((sum[static_cast<size_t>(x)] + win / 2) / win);
+        for (int x = 0; x < w; ++x) out[x] = div(s[x]);
         const uint8_t* in = row(y + r + 1);
         const uint8_t* outgoing = row(y - r);
-        for (int x = 0; x < w; ++x)
-            sum[static_cast<size_t>(x)] += static_cast<uint32_t>(in ? in[x] : edge) - (outgoing ? outgoing[x] : edge);
+        for (int x = 0; x < w; ++x) s[x] += static_cast<uint32_t>(in[x]) - outgoing[x];
     }
 }
 
@@ -107,11 +121,12 @@ void applyColorTransform(const PixelView& px, const ColorTransform& ct) {
 void boxBlur(std::vector<uint8_t>& plane, int width, int height, int radiusX, int radiusY, int passes,
              uint8_t edge) {
     if (width <= 0 || height <= 0 || plane.size() < static_cast<size_t>(width) * height) return;
-    std::vector<uint32_t> tmp;
+    std::vector<uint8_t> line, src;
+    std::vector<uint32_t> sum;
     for (int pass = 0; pass < passes; ++pass) {
         if (radiusX > 0)
-            for (int y = 0; y < height; ++y) blurLine(plane.data() + static_cast<size_t>(y) * width, width, 1, radiusX, edge, tmp);
-        if (radiusY > 0) blurColumns(plane, width, height, radiusY, edge);
+            for (int y = 0; y < height; ++y) blurRow(plane.data() + static_cast<size_t>(y) * width, width, radiusX, edge, line);
+        if (radiusY > 0) blurColumns(plane, width, height, radiusY, edge, src, sum);
     }
 }
 
@@ -144,36 +159,54 @@ void applyFilter(const PixelView& px, const Filter& f, double scaleX, double sca
     const double cr = (f.color >> 16) & 0xFF, cg = (f.color >> 8) & 0xFF, cb = f.color & 0xFF;
     const bool hide = f.kind == Filter::Kind::DropShadow && f.hideObject;
 
+    // The result for one source pixel p under a blurred filter value.
+    auto blend = [&](uint32_t p, uint8_t blurred) -> uint32_t {
+        double g = std::min(1.0, blurred * gain) * falpha;  // filter coverage, 0..1
+        double as = (p >> 24) / 255.0;
+        double sa = p >> 24, sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
+        double oa, orr, og, ob;
+        if (!f.inner) {
+            double k = (f.knockout ? 1.0 - as : 1.0) * g;  // filter under (or only outside) the object
+            if (f.knockout || hide) {  // the filter alone
+                oa = 255 * k; orr = cr * k; og = cg * k; ob = cb * k;
+            } else {
+                double under = 1.0 - as;  // source over the glow
+                oa = sa + 255 * g * under; orr = sr + cr * g * under; og = sg + cg * g * under; ob = sb + cb * g * under;
+            }
+        } else {
+            double gi = g * as;  // the inner filter, inside the object only
+            if (f.knockout || hide) {
+                oa = 255 * gi; orr = cr * gi; og = cg * gi; ob = cb * gi;
+            } else {  // the filter atop the object
+                oa = sa; orr = cr * gi + sr * (1 - g); og = cg * gi + sg * (1 - g); ob = cb * gi + sb * (1 - g);
+            }
+        }
+        uint32_t a8 = clamp255(oa);
+        auto c8 = [a8](double c) { return std::min(a8, clamp255(c)); };
+        return (a8 << 24) | (c8(orr) << 16) | (c8(og) << 8) | c8(ob);
+    };
+    // Most pixels are empty (around the object) or opaque (inside it): their results depend on the
+    // blurred value alone and come from tables made with the same arithmetic.
+    uint32_t empty[256], opaque[256];
+    const uint32_t opaqueProbe = 0xFF000000u;
+    const bool opaqueKeeps = !f.inner && !f.knockout && !hide;  // the object over its own glow
+    for (int b = 0; b < 256; ++b) {
+        empty[b] = blend(0, static_cast<uint8_t>(b));
+        opaque[b] = blend(opaqueProbe, static_cast<uint8_t>(b));
+    }
     for (int y = 0; y < h; ++y) {
         uint32_t* row = px.row(y);
         const int sy = y - off.dy;
+        const bool rowInside = sy >= 0 && sy < h;
+        const uint8_t* blurRowP = rowInside ? plane.data() + static_cast<size_t>(sy) * w : nullptr;
         for (int x = 0; x < w; ++x) {
             const int sx = x - off.dx;
-            double blurred = (sx < 0 || sy < 0 || sx >= w || sy >= h) ? edge : plane[static_cast<size_t>(sy) * w + sx];
-            double g = std::min(1.0, blurred * gain) * falpha;  // filter coverage, 0..1
-            uint32_t p = row[x];
-            double as = (p >> 24) / 255.0;
-            double sa = p >> 24, sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
-            double oa, orr, og, ob;
-            if (!f.inner) {
-                double k = (f.knockout ? 1.0 - as : 1.0) * g;  // filter under (or only outside) the object
-                if (f.knockout || hide) {  // the filter alone
-                    oa = 255 * k; orr = cr * k; og = cg * k; ob = cb * k;
-                } else {
-                    double under = 1.0 - as;  // source over the glow
-                    oa = sa + 255 * g * under; orr = sr + cr * g * under; og = sg + cg * g * under; ob = sb + cb * g * under;
-                }
-            } else {
-                double gi = g * as;  // the inner filter, inside the object only
-                if (f.knockout || hide) {
-                    oa = 255 * gi; orr = cr * gi; og = cg * gi; ob = cb * gi;
-                } else {  // the filter atop the object
-                    oa = sa; orr = cr * gi + sr * (1 - g); og = cg * gi + sg * (1 - g); ob = cb * gi + sb * (1 - g);
-                }
-            }
-            uint32_t a8 = clamp255(oa);
-            auto c8 = [a8](double c) { return std::min(a8, clamp255(c)); };
-            row[x] = (a8 << 24) | (c8(orr) << 16) | (c8(og) << 8) | c8(ob);
+            const uint8_t blurred = (!rowInside || sx < 0 || sx >= w) ? edge : blurRowP[sx];
+            const uint32_t p = row[x];
+            if (p == 0) row[x] = empty[blurred];
+            else if ((p >> 24) == 0xFF && opaqueKeeps) continue;  // covers its glow: unchanged
+            else if (p == opaqueProbe) row[x] = opaque[blurred];
+            else row[x] = blend(p, blurred);
         }
     }
 }

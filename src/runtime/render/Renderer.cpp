@@ -27,10 +27,24 @@ constexpr int kMaxOffscreenDepth = 8;
 // A cached picture is at most this big, and all of them together at most kCacheBudget pixels.
 constexpr long long kCacheMaxPixels = 2048LL * 2048;
 constexpr long long kCacheBudget = 24LL * 1024 * 1024;
+// Pictures over this share of the output are drawn directly: copying them costs about as much as
+// drawing them, and they would hold much memory.
+constexpr double kDirectShare = 0.25;
+// New pictures made in one draw cover at most this share of the output (the first always may), so
+// a screen full of new art is cached over a few frames instead of all in one.
+constexpr double kFillShare = 0.5;
+// Freed picture surfaces kept for reuse, at most this share of the output (and 1 Mpx at least).
+constexpr double kSpareShare = 1.0;
 // Cache entries not drawn in this many draws are dropped.
 constexpr uint64_t kCacheKeepDraws = 4;
 // The stage's bottom layer is kept for outputs up to this many pixels.
 constexpr long long kLayerMaxPixels = 3840LL * 2160;
+// Units go into the bottom layer once they stayed the same for this many draws in a row, at most
+// this share of the output in one draw, and once a new layer surface has been touched over this
+// many draws.
+constexpr uint32_t kLayerSettleDraws = 2;
+constexpr double kLayerGrowShare = 1.0;
+constexpr int kLayerPrepareDraws = 4;
 
 cairo_matrix_t toCairo(const Matrix& m) {
     cairo_matrix_t cm;
@@ -74,16 +88,6 @@ bool finitePath(const std::vector<PathCommand>& path) {
 // Whether a cache entry still belongs to the same living object.
 bool sameLife(const std::weak_ptr<const void>& kept, const std::weak_ptr<const void>& now) {
     return !kept.owner_before(now) && !now.owner_before(kept) && !kept.expired();
-}
-
-// Frees a cache entry's picture and takes its pixels off the running total.
-template <class Entry>
-void dropPicture(Entry& e, long long& cachedPixels) {
-    if (!e.surface) return;
-    cairo_surface_destroy(e.surface);
-    e.surface = nullptr;
-    cachedPixels -= static_cast<long long>(e.w) * e.h;
-    e.w = e.h = 0;
 }
 
 // A context on a scratch surface, clipped to w x h and cleared to transparent.
@@ -246,8 +250,8 @@ PixelBox toPixels(const Rect& r) {
     return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr - l), static_cast<int>(b - t)};
 }
 
-// Digest of a pure vector subtree (shapes and containers only); false for anything else, whose
-// pixels can change without the tree showing it (bitmaps, text) or that depends on other nodes (masks).
+// Digest of a subtree of shapes, containers and text fields; false for anything else, whose pixels
+// can change without the tree showing it (bitmaps) or that depends on other nodes (masks).
 struct Digest {
     uint64_t h = 1469598103934665603ull;
     void add(uint64_t v) {
@@ -291,6 +295,42 @@ struct Digest {
                          ct.greenOffset, ct.blueOffset, ct.alphaOffset})
             add(v);
     }
+    void add(const std::string& s) {
+        add(static_cast<uint64_t>(s.size()));
+        for (unsigned char ch : s) add(static_cast<uint64_t>(ch));
+    }
+    template <class T>
+    void add(const std::optional<T>& v) {
+        add(static_cast<uint64_t>(v.has_value()));
+        if (v) add(*v);
+    }
+    void add(bool b) { add(static_cast<uint64_t>(b)); }
+    void add(uint32_t v) { add(static_cast<uint64_t>(v)); }
+    void add(const TextFormat& f) {
+        add(f.font);
+        add(f.size);
+        add(f.color);
+        add(f.bold);
+        add(f.italic);
+        add(f.underline);
+        add(f.align);
+        add(f.url);
+        add(f.leading);
+        add(f.letterSpacing);
+    }
+    void add(const TextKey& k) {
+        add(reinterpret_cast<uint64_t>(k.layout));
+        for (const std::string* s : {&k.text, &k.html, &k.autoSize, &k.language}) add(*s);
+        add(static_cast<uint64_t>(k.runs.size()));
+        for (const auto& r : k.runs) {
+            add(static_cast<uint64_t>(static_cast<uint32_t>(r.first.first)) << 32 | static_cast<uint32_t>(r.first.second));
+            add(r.second);
+        }
+        add(k.format);
+        add(k.boxW);
+        add(k.boxH);
+        add(static_cast<uint64_t>(k.multiline * 4 + k.wordWrap * 2 + k.embedFonts));
+    }
     void add(const Filter& f) {
         add(static_cast<uint64_t>(f.kind));
         add(static_cast<uint64_t>(f.color));
@@ -319,6 +359,11 @@ bool digestSubtree(const Node& n, Digest& d, bool isRoot, int depth) {
     }
     if (auto* s = dynamic_cast<const Shape*>(&n)) {
         d.add(s->graphics);
+        return true;
+    }
+    if (auto* tf = dynamic_cast<const TextField*>(&n)) {
+        if (!tf->layout().pango()) return false;
+        d.add(TextKey::of(*tf));
         return true;
     }
     return false;
@@ -350,6 +395,94 @@ bool holdsMask(const Node& n, const std::unordered_set<const Node*>& masks, int 
     return false;
 }
 
+// One step of the stage's draw order that the bottom layer can hold: a whole node (its subtree
+// digested: a shape, a text field, an invisible node, a filtered vector subtree), or the entry
+// into a container that draws in place (its own graphics; its children follow as further units,
+// one level deeper).
+struct LayerUnit {
+    uint64_t digest;  // what it draws, and where it stands in the order
+    const Node* node;
+    size_t index;     // in its parent's children
+    size_t level;     // containers entered above it (0: a child of the stage)
+    bool enter;
+};
+
+// Appends the units of c's children in draw order; false at the first node the layer cannot hold
+// (a bitmap, a mask, something masked or filtered that cannot be digested), where the run ends.
+bool layerUnits(const Container& c, const std::unordered_set<const Node*>& masks, std::vector<LayerUnit>& out,
+                size_t level, int depth) {
+    const auto& kids = c.children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        const Node* ch = kids[i].get();
+        if (!ch || masks.count(ch)) return false;
+        auto* cc = dynamic_cast<const Container*>(ch);
+        Digest d;
+        d.add(static_cast<uint64_t>(level));
+        if (cc && ch->visible() && !ch->mask && ch->filters.empty() && depth < 32) {
+            d.add(static_cast<uint64_t>(0xE7E7E7));
+            Matrix m = ch->localMatrix();
+            for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, ch->alpha()}) d.add(v);
+            d.add(ch->colorTransform);
+            d.add(cc->graphics);
+            out.push_back({d.h, ch, i, level, true});
+            if (!layerUnits(*cc, masks, out, level + 1, depth + 1)) return false;
+            continue;
+        }
+        if (holdsMask(*ch, masks, 0) || !digestSubtree(*ch, d, false, depth)) return false;
+        out.push_back({d.h, ch, i, level, false});
+    }
+    return true;
+}
+
+// Every pixel the paint covers comes out opaque (a gradient extends its end colours beyond its ends).
+bool opaquePaint(const Paint& p) {
+    if (p.kind == Paint::Kind::None || !(p.alpha >= 1)) return false;
+    if (p.kind == Paint::Kind::Solid) return true;
+    // A degenerate gradient (no stops, no length, no radius) may draw nothing.
+    if (p.stops.empty()) return false;
+    for (double v : {p.x0, p.y0, p.x1, p.y1, p.r})
+        if (!std::isfinite(v)) return false;
+    if (p.kind == Paint::Kind::Linear && p.x0 == p.x1 && p.y0 == p.y1) return false;
+    if (p.kind == Paint::Kind::Radial && !(p.r > 0)) return false;
+    for (const auto& st : p.stops)
+        if (!(st.alpha >= 1)) return false;
+    return true;
+}
+
+// Keeps opaque pixels opaque (alpha multiplied by at least 1, nothing taken off).
+bool keepsOpaque(const Node& n) {
+    return n.alpha() >= 1 && n.colorTransform.alphaMultiplier >= 1 && n.colorTransform.alphaOffset >= 0 &&
+           n.filters.empty() && !n.mask;
+}
+
+// True when the first thing the stage draws is an opaque rectangle over the whole w x h output, so
+// clearing the output first changes no pixel.
+bool coveredByFirstShape(const Stage& stage, const Matrix& fit, int w, int h,
+                         const std::unordered_set<const Node*>& masks) {
+    const Node* n = &stage;
+    Matrix m = fit;
+    for (int depth = 0; depth < kMaxDepth; ++depth) {
+        if (!n->visible() || !keepsOpaque(*n) || (depth > 0 && masks.count(n))) return false;
+        const Graphics* g = nullptr;
+        const Container* c = dynamic_cast<const Container*>(n);
+        if (c) g = c->graphics.empty() ? nullptr : &c->graphics;
+        else if (auto* s = dynamic_cast<const Shape*>(n)) g = &s->graphics;
+        else return false;
+        if (g) {
+            const ShapeItem& it = g->items().front();
+            if (it.kind != ShapeItem::Kind::Rect || it.radius > 0 || !opaquePaint(it.fill) || m.b != 0 || m.c != 0 ||
+                !finiteMatrix(m))
+                return false;
+            Rect r = m.apply(Rect{it.x, it.y, it.width, it.height});
+            return r.x <= 0 && r.y <= 0 && r.right() >= w && r.bottom() >= h;
+        }
+        if (c->children().empty() || !c->children().front()) return false;
+        n = c->children().front().get();
+        m = m * n->localMatrix();
+    }
+    return false;
+}
+
 // Clears the whole target to an opaque colour (0xRRGGBB).
 void clearTo(cairo_t* cr, uint32_t bg) {
     cairo_save(cr);
@@ -360,14 +493,13 @@ void clearTo(cairo_t* cr, uint32_t bg) {
     cairo_restore(cr);
 }
 
-// Copies a picture onto the target with its top-left corner at device pixel (x, y).
-void paintPicture(cairo_t* cr, cairo_surface_t* pic, double x, double y, int w, int h) {
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, pic, x, y);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_fill(cr);
-    cairo_restore(cr);
+// True when a device box lies wholly outside the target's drawable area, so nothing of it can
+// show. A box that is not finite is taken to show.
+bool outsideTarget(cairo_t* cr, const Rect& dev) {
+    if (!std::isfinite(dev.x) || !std::isfinite(dev.y) || !std::isfinite(dev.right()) || !std::isfinite(dev.bottom()))
+        return false;
+    Rect c = deviceClip(cr);
+    return !(dev.right() > c.x && dev.x < c.right() && dev.bottom() > c.y && dev.y < c.bottom());
 }
 }  // namespace
 
@@ -378,6 +510,23 @@ struct Renderer::Ctx {
     int depth = 0;
     int offDepth = 0;
 };
+
+TextKey TextKey::of(const TextField& tf) {
+    TextKey key;
+    key.layout = &tf.layout();
+    key.text = tf.text();
+    key.html = tf.htmlText();
+    key.autoSize = tf.autoSize;
+    key.language = tf.language;
+    for (const auto& r : tf.runs()) key.runs.push_back({{r.begin, r.end}, r.format});
+    key.format = tf.defaultTextFormat();
+    key.boxW = tf.boxWidth();
+    key.boxH = tf.boxHeight();
+    key.multiline = tf.multiline;
+    key.wordWrap = tf.wordWrap;
+    key.embedFonts = tf.embedFonts;
+    return key;
+}
 
 Matrix exactFit(int outputWidth, int outputHeight) {
     return Matrix::scale(outputWidth / Stage::kDesignWidth, outputHeight / Stage::kDesignHeight);
@@ -393,6 +542,7 @@ Renderer& defaultRenderer() {
 Renderer::~Renderer() {
     for (auto* s : scratch_)
         if (s) cairo_surface_destroy(s);
+    for (auto* s : spare_) cairo_surface_destroy(s);
 }
 
 cairo_surface_t* Renderer::scratch(int index, int w, int h, bool alphaOnlySurface) {
@@ -424,22 +574,55 @@ void Renderer::drawStage(cairo_t* cr, const Stage& stage, int outputWidth, int o
     if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
     uint32_t bg = stageBackground(stage);
     if (drawStageLayered(cr, stage, outputWidth, outputHeight, bg)) return;
-    clearTo(cr, bg);
-    draw(cr, stage, exactFit(outputWidth, outputHeight));
+    Matrix fit = exactFit(outputWidth, outputHeight);
+    std::unordered_set<const Node*> masks;
+    collectMasks(stage, masks, 0);
+    if (!coveredByFirstShape(stage, fit, outputWidth, outputHeight, masks)) clearTo(cr, bg);
+    draw(cr, stage, fit);
 }
 
 Renderer::Layer::~Layer() {
     if (surface) cairo_surface_destroy(surface);
 }
 
-void Renderer::dropLayer() {
-    if (layer_.surface) cairo_surface_destroy(layer_.surface);
-    layer_.surface = nullptr;
-    layer_.children.clear();
+bool Renderer::layerReady(int w, int h) {
+    if (layer_.surface && (cairo_image_surface_get_width(layer_.surface) != w ||
+                           cairo_image_surface_get_height(layer_.surface) != h))
+        dropLayer(true);
+    if (!layer_.surface) {
+        layer_.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(layer_.surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(layer_.surface);
+            layer_.surface = nullptr;
+            return false;
+        }
+        layer_.preparedRows = 0;
+    }
+    if (layer_.preparedRows >= h) return true;
+    // Fresh memory costs a page fault per page on first touch: a quarter of it per draw.
+    const int band = std::max(1, (h + kLayerPrepareDraws - 1) / kLayerPrepareDraws);
+    const int stride = cairo_image_surface_get_stride(layer_.surface);
+    uint8_t* d = cairo_image_surface_get_data(layer_.surface);
+    const int end = std::min(h, layer_.preparedRows + band);
+    std::memset(d + static_cast<size_t>(layer_.preparedRows) * stride, 0,
+                static_cast<size_t>(end - layer_.preparedRows) * stride);
+    layer_.preparedRows = end;
+    return end >= h;
 }
 
-// The background and the leading children that stayed the same are one picture, copied in a
-// single pass; the children above it are drawn as usual. Pixels come out as drawing it all would.
+void Renderer::dropLayer(bool release) {
+    if (release && layer_.surface) {
+        cairo_surface_destroy(layer_.surface);
+        layer_.surface = nullptr;
+    }
+    layer_.valid = false;
+    layer_.units.clear();
+    layer_.kept.clear();
+}
+
+// The background and the leading units of the draw order that stayed the same are one picture,
+// copied in a single pass; everything above it is drawn as usual. Pixels come out as drawing it
+// all would: the picture holds exactly what drawing those units first leaves on the output.
 bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, uint32_t background) {
     Matrix fit = exactFit(w, h);
     bool plainStage = stage.visible() && stage.alpha() >= 1 && stage.colorTransform.isIdentity() &&
@@ -449,8 +632,9 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
     if (!cacheOn_ || !plainStage || w <= 0 || h <= 0 || static_cast<long long>(w) * h > kLayerMaxPixels ||
         !finiteMatrix(fit) || !fit.invertible() || clip.x != 0 || clip.y != 0 || clip.width != w ||
         clip.height != h) {
-        dropLayer();
-        lastChildren_.clear();
+        dropLayer(!cacheOn_);
+        lastUnits_.clear();
+        unitAge_.clear();
         return false;
     }
     std::unordered_set<const Node*> masks;
@@ -460,71 +644,131 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
     hd.add(static_cast<uint64_t>(background));
     for (double v : {fit.a, fit.b, fit.c, fit.d, fit.tx, fit.ty}) hd.add(v);
     hd.add(stage.graphics);
-    std::vector<uint64_t> sigs;
-    for (const auto& ch : stage.children()) {
-        if (!ch || holdsMask(*ch, masks, 0)) break;
-        Digest d;
-        if (!digestSubtree(*ch, d, false, 1)) break;
-        sigs.push_back(d.h);
-    }
-    // Children the same as in the last draw, counted from the bottom.
-    size_t stable = 0;
-    if (hd.h == lastHead_)
-        while (stable < sigs.size() && stable < lastChildren_.size() && sigs[stable] == lastChildren_[stable]) ++stable;
-    lastHead_ = hd.h;
-    lastChildren_ = sigs;
+    std::vector<LayerUnit> units;
+    layerUnits(stage, masks, units, 0, 1);
 
-    bool layerOk = layer_.surface && layer_.head == hd.h && layer_.children.size() <= sigs.size() &&
-                   std::equal(layer_.children.begin(), layer_.children.end(), sigs.begin()) &&
+    // How many draws in a row each leading unit has stayed the same; the settled ones may go in.
+    std::vector<uint32_t> age(units.size(), 0);
+    size_t settled = 0;
+    if (hd.h == lastHead_)
+        for (size_t i = 0; i < units.size() && i < lastUnits_.size() && units[i].digest == lastUnits_[i]; ++i)
+            age[i] = (i < unitAge_.size() ? unitAge_[i] : 0) + 1;
+    while (settled < units.size() && age[settled] >= kLayerSettleDraws) ++settled;
+    lastHead_ = hd.h;
+    lastUnits_.resize(units.size());
+    for (size_t i = 0; i < units.size(); ++i) lastUnits_[i] = units[i].digest;
+    unitAge_ = std::move(age);
+
+    bool layerOk = layer_.valid && layer_.head == hd.h && layer_.units.size() <= units.size() &&
+                   std::equal(layer_.units.begin(), layer_.units.end(), lastUnits_.begin()) &&
                    cairo_image_surface_get_width(layer_.surface) == w && cairo_image_surface_get_height(layer_.surface) == h;
-    bool rebuild = !layerOk || stable > layer_.children.size();
-    if (rebuild && stable == 0) {
-        dropLayer();
-        return false;
+    if (!layerOk) dropLayer();
+    if (!layer_.valid && (settled == 0 || !layerReady(w, h))) return false;
+    const size_t from = layer_.valid ? layer_.units.size() : 0;  // units already in the picture
+    // The layer takes settled units up to about kLayerGrowShare of the output per draw (at least
+    // one), so that forming it never costs much more than a plain draw.
+    size_t count = from;
+    for (double used = 0; count < settled; ++count) {
+        const LayerUnit& u = units[count];
+        Rect b = u.enter ? static_cast<const Container*>(u.node)->graphics.bounds() : u.node->contentBounds();
+        b = intersect(fit.apply(u.node->concatenatedMatrix().apply(b)), Rect{0, 0, double(w), double(h)});
+        const double area = b.width * b.height;
+        if (count > from && used + area > kLayerGrowShare * w * h) break;
+        used += area;
     }
 
     stats_ = {};
+    outputPixels_ = static_cast<long long>(w) * h;
+    filledPixels_ = 0;
     Ctx cx;
     cx.stageToDevice = fit;
     cx.scaleX = std::hypot(fit.a, fit.b);
     cx.scaleY = std::hypot(fit.c, fit.d);
     cx.masks = std::move(masks);
     ++drawCount_;
-    ++cx.depth;  // the stage itself, as drawNode counts it
     ColorTransform ct = ColorTransform{}.concat(alphaTransform(stage.alpha())).concat(stage.colorTransform);
-    const auto& children = stage.children();
-    if (rebuild) {
-        if (!layerOk) dropLayer();
-        if (!layer_.surface) {
-            layer_.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-            if (cairo_surface_status(layer_.surface) != CAIRO_STATUS_SUCCESS) {
-                dropLayer();
-                --drawCount_;
-                return false;
+
+    // Follows the units [0, to) and draws those from `first` on into `target` (none: only follows).
+    // Afterwards `levels` holds the containers the run ends inside, with what of each is still to draw.
+    struct Level {
+        const Container* c;
+        Matrix m;
+        ColorTransform ct;
+        size_t next;  // its first child not in the layer
+        bool hidden;  // draws nothing (zero scale or no alpha)
+    };
+    std::vector<Level> levels;
+    auto walk = [&](cairo_t* target, size_t first, size_t to) {
+        levels.assign(1, Level{&stage, fit, ct, 0, false});
+        for (size_t i = 0; i < to; ++i) {
+            const LayerUnit& u = units[i];
+            levels.resize(u.level + 1);  // containers whose children are all done are left
+            const Level lv = levels.back();
+            levels.back().next = u.index + 1;
+            cx.depth = static_cast<int>(levels.size());
+            if (u.enter) {
+                Matrix m = lv.m * u.node->localMatrix();
+                ColorTransform outer = lv.ct.concat(alphaTransform(u.node->alpha()));
+                ColorTransform inner = outer.concat(u.node->colorTransform);
+                bool hidden = lv.hidden || !m.invertible() || !finiteMatrix(m) || invisible(outer) || invisible(inner);
+                auto* c = static_cast<const Container*>(u.node);
+                levels.push_back({c, m, inner, 0, hidden});
+                if (target && i >= first && !hidden) {
+                    ++stats_.nodesDrawn;
+                    drawGraphicsCached(target, *c, c->graphics, m, inner);
+                }
+            } else if (target && i >= first && !lv.hidden) {
+                drawNode(cx, target, *u.node, lv.m, lv.ct, false, nullptr);
             }
         }
+    };
+
+    if (count > from) {
         cairo_t* lc = cairo_create(layer_.surface);
-        clearTo(lc, background);
-        cairo_set_operator(lc, CAIRO_OPERATOR_OVER);
-        drawGraphicsCached(lc, stage, stage.graphics, fit, ct);
-        for (size_t i = 0; i < stable; ++i) drawNode(cx, lc, *children[i], fit, ct, false, nullptr);
+        recording_ = &layer_.kept;
+        if (from == 0) {
+            if (!coveredByFirstShape(stage, fit, w, h, cx.masks)) clearTo(lc, background);
+            cairo_set_operator(lc, CAIRO_OPERATOR_OVER);
+            cx.depth = 1;
+            drawGraphicsCached(lc, stage, stage.graphics, fit, ct);
+        }
+        walk(lc, from, count);  // what settled since goes over what the picture holds
+        recording_ = nullptr;
         cairo_destroy(lc);
         cairo_surface_flush(layer_.surface);
         layer_.head = hd.h;
-        layer_.children.assign(sigs.begin(), sigs.begin() + static_cast<std::ptrdiff_t>(stable));
+        layer_.valid = true;
+        layer_.units.assign(lastUnits_.begin(), lastUnits_.begin() + static_cast<std::ptrdiff_t>(count));
     } else {
+        walk(nullptr, 0, count);
         ++stats_.cacheHits;
     }
+    // What the picture holds stays cached, so that a change inside it costs copies, not drawing.
+    auto touch = [this](auto& map, const auto* key) {
+        if (auto it = map.find(key); it != map.end()) it->second.lastUsed = drawCount_;
+    };
+    for (const auto& [kind, key] : layer_.kept) {
+        if (kind == 0) touch(cache_, static_cast<const Graphics*>(key));
+        else if (kind == 1) touch(textCache_, static_cast<const Node*>(key));
+        else touch(filterCache_, static_cast<const Node*>(key));
+    }
     ++stats_.nodesDrawn;
-    stats_.layerNodes = static_cast<int>(layer_.children.size());
+    stats_.layerNodes = static_cast<int>(layer_.units.size());
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, layer_.surface, 0, 0);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    for (size_t i = layer_.children.size(); i < children.size(); ++i)
-        if (children[i]) drawNode(cx, cr, *children[i], fit, ct, false, nullptr);
+    // The rest, innermost container first, then outwards: the draw order of the whole tree.
+    for (size_t l = levels.size(); l-- > 0;) {
+        const Level& lv = levels[l];
+        if (lv.hidden) continue;
+        cx.depth = static_cast<int>(l) + 1;
+        const auto& kids = lv.c->children();
+        for (size_t i = lv.next; i < kids.size(); ++i)
+            if (kids[i]) drawNode(cx, cr, *kids[i], lv.m, lv.ct, false, nullptr);
+    }
     cairo_restore(cr);
     sweepCache();
     return true;
@@ -533,6 +777,11 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
 void Renderer::draw(cairo_t* cr, const Node& root, const Matrix& rootToDevice) {
     stats_ = {};
     if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || !finiteMatrix(rootToDevice)) return;
+    {
+        Rect target = deviceClip(cr);
+        outputPixels_ = static_cast<long long>(std::max(0.0, target.width) * std::max(0.0, target.height));
+        filledPixels_ = 0;
+    }
     Ctx cx;
     if (dynamic_cast<const Stage*>(&root)) {
         cx.stageToDevice = rootToDevice;
@@ -558,23 +807,165 @@ Renderer::CacheEntry::~CacheEntry() {
     if (surface) cairo_surface_destroy(surface);
 }
 
+void Renderer::reset() {
+    bool on = cacheOn_;
+    setShapeCache(false);
+    cacheOn_ = on;
+    drawCount_ = 0;
+    lastHead_ = 0;
+}
+
 void Renderer::setShapeCache(bool on) {
     cacheOn_ = on;
     if (!on) {
         cache_.clear();
         filterCache_.clear();
         textCache_.clear();
-        dropLayer();
-        lastChildren_.clear();
+        dropLayer(true);
+        lastUnits_.clear();
+        unitAge_.clear();
         cachedPixels_ = 0;
+        for (auto* sp : spare_) cairo_surface_destroy(sp);
+        spare_.clear();
+        sparePixels_ = 0;
     }
+}
+
+namespace {
+long long areaOf(cairo_surface_t* s) {
+    return static_cast<long long>(cairo_image_surface_get_width(s)) * cairo_image_surface_get_height(s);
+}
+}  // namespace
+
+cairo_surface_t* Renderer::newPicture(int w, int h) {
+    // The smallest freed surface that holds w x h without wasting more than about as much again.
+    const long long need = static_cast<long long>(w) * h;
+    size_t best = spare_.size();
+    for (size_t i = 0; i < spare_.size(); ++i) {
+        cairo_surface_t* sp = spare_[i];
+        if (cairo_image_surface_get_width(sp) < w || cairo_image_surface_get_height(sp) < h) continue;
+        if (areaOf(sp) > 2 * need + 4096) continue;
+        if (best == spare_.size() || areaOf(sp) < areaOf(spare_[best])) best = i;
+    }
+    if (best < spare_.size()) {
+        cairo_surface_t* sp = spare_[best];
+        spare_.erase(spare_.begin() + static_cast<std::ptrdiff_t>(best));
+        sparePixels_ -= areaOf(sp);
+        cairo_surface_flush(sp);
+        uint8_t* d = cairo_image_surface_get_data(sp);
+        const int stride = cairo_image_surface_get_stride(sp);
+        for (int y = 0; y < h; ++y) std::memset(d + static_cast<size_t>(y) * stride, 0, static_cast<size_t>(w) * 4);
+        cairo_surface_mark_dirty(sp);
+        return sp;
+    }
+    cairo_surface_t* sf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(sf) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(sf);
+        return nullptr;
+    }
+    return sf;
+}
+
+void Renderer::freePicture(cairo_surface_t* sf) {
+    if (!sf) return;
+    const long long keep = std::max(1LL << 20, static_cast<long long>(static_cast<double>(outputPixels_) * kSpareShare));
+    if (sparePixels_ + areaOf(sf) <= keep) {
+        spare_.push_back(sf);
+        sparePixels_ += areaOf(sf);
+    } else {
+        cairo_surface_destroy(sf);
+    }
+}
+
+void Renderer::dropPicture(CacheEntry& e) {
+    if (!e.surface) return;
+    freePicture(e.surface);
+    e.surface = nullptr;
+    cachedPixels_ -= static_cast<long long>(e.w) * e.h;
+}
+
+bool Renderer::mayFill(double w, double h) const {
+    const double area = w * h, out = static_cast<double>(outputPixels_);
+    if (!(area > 0) || area > static_cast<double>(kCacheMaxPixels) || w > 8192 || h > 8192) return false;
+    if (out > 0 && area > out * kDirectShare) return false;
+    if (static_cast<double>(cachedPixels_) + area > static_cast<double>(kCacheBudget)) return false;
+    return filledPixels_ == 0 || static_cast<double>(filledPixels_) + area <= out * kFillShare;
+}
+
+// Records a picture just drawn into e.surface: its size, the part of it that holds colour and
+// whether that part is wholly opaque.
+void Renderer::filled(CacheEntry& e, int w, int h) {
+    cairo_surface_flush(e.surface);
+    e.w = w;
+    e.h = h;
+    cachedPixels_ += static_cast<long long>(w) * h;
+    filledPixels_ += static_cast<long long>(w) * h;
+    const uint8_t* d = cairo_image_surface_get_data(e.surface);
+    const int stride = cairo_image_surface_get_stride(e.surface);
+    auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(d + static_cast<size_t>(y) * stride); };
+    int l = w, r = -1, t = h, b = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* p = row(y);
+        int x0 = 0;
+        while (x0 < w && !(p[x0] >> 24)) ++x0;
+        if (x0 == w) continue;
+        int x1 = w - 1;
+        while (!(p[x1] >> 24)) --x1;
+        l = std::min(l, x0);
+        r = std::max(r, x1);
+        t = std::min(t, y);
+        b = y;
+    }
+    e.opaque = false;
+    if (r < 0) {
+        e.partX = e.partY = e.partW = e.partH = 0;
+        return;
+    }
+    e.partX = l;
+    e.partY = t;
+    e.partW = r - l + 1;
+    e.partH = b - t + 1;
+    bool opaque = true;
+    for (int y = t; y <= b && opaque; ++y) {
+        const uint32_t* p = row(y);
+        for (int x = l; x <= r; ++x)
+            if ((p[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    e.opaque = opaque;
+}
+
+// Copies a picture's coloured part onto the target, the picture's top-left at device pixel (x, y).
+void Renderer::paintEntry(cairo_t* cr, const CacheEntry& e, double x, double y) const {
+    if (e.partW <= 0 || e.partH <= 0) return;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    // Opaque pixels over anything are themselves: a plain copy does the same without blending.
+    if (e.opaque) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, e.surface, x, y);
+    cairo_rectangle(cr, x + e.partX, y + e.partY, e.partW, e.partH);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+size_t Renderer::cachedShapes() const {
+    size_t n = 0;
+    auto count = [&n](const auto& map) {
+        for (const auto& [key, e] : map) n += e.surface != nullptr;
+    };
+    count(cache_);
+    count(filterCache_);
+    count(textCache_);
+    return n;
 }
 
 void Renderer::sweepCache() {
     auto sweep = [this](auto& map) {
         for (auto it = map.begin(); it != map.end();) {
             if (it->second.owner.expired() || it->second.lastUsed + kCacheKeepDraws < drawCount_) {
-                if (it->second.surface) cachedPixels_ -= static_cast<long long>(it->second.w) * it->second.h;
+                dropPicture(it->second);
                 it = map.erase(it);
             } else {
                 ++it;
@@ -589,6 +980,8 @@ void Renderer::sweepCache() {
 void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics& g, const Matrix& m,
                                   const ColorTransform& ct) {
     if (g.empty()) return;
+    const Rect bounds = g.bounds();
+    if (outsideTarget(cr, m.apply(bounds))) return;  // off the output: neither drawn nor cached
     if (!cacheOn_ || cheapToDraw(g, m)) return drawGraphics(cr, g, m, ct);
     // The whole-pixel part of the translation moves a cached picture; the rest is drawn into it.
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
@@ -599,11 +992,12 @@ void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics
 
     CacheEntry& e = cache_[&g];
     e.lastUsed = drawCount_;
+    keep(0, &g);
     auto token = owner.lifeToken();
     bool sameOwner = sameLife(e.owner, token);
     bool same = sameOwner && sameMatrix(e.linear, linear) && e.ct == ct && e.graphics == g;
     if (!same) {
-        dropPicture(e, cachedPixels_);
+        dropPicture(e);
         e.owner = token;
         if (!(e.graphics == g)) e.graphics = g;
         e.linear = linear;
@@ -612,41 +1006,28 @@ void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics
     }
     if (!e.surface) {
         // Cached at the second unchanged draw, so content that changes every frame is drawn directly.
-        Rect b = linear.apply(g.bounds());
+        Rect b = linear.apply(bounds);
         if (b.isEmpty() || !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.right()) ||
             !std::isfinite(b.bottom()))
             return drawGraphics(cr, g, m, ct);
         // One pixel round the box for antialiased edges.
         double l = std::floor(b.x) - 1, t = std::floor(b.y) - 1;
         double w = std::ceil(b.right()) + 1 - l, h = std::ceil(b.bottom()) + 1 - t;
-        if (w * h > kCacheMaxPixels || w > 8192 || h > 8192 || std::abs(l) > 1e7 || std::abs(t) > 1e7 ||
-            cachedPixels_ + w * h > kCacheBudget)
-            return drawGraphics(cr, g, m, ct);
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(s);
-            return drawGraphics(cr, g, m, ct);
-        }
-        cairo_t* c2 = cairo_create(s);
+        // Too big, or this draw has made enough new pictures: drawn directly (and tried again next time).
+        if (std::abs(l) > 1e7 || std::abs(t) > 1e7 || !mayFill(w, h)) return drawGraphics(cr, g, m, ct);
+        cairo_surface_t* sf = newPicture(static_cast<int>(w), static_cast<int>(h));
+        if (!sf) return drawGraphics(cr, g, m, ct);
+        cairo_t* c2 = cairo_create(sf);
         drawGraphics(c2, g, Matrix::translate(-l, -t) * linear, ct);
         cairo_destroy(c2);
-        cairo_surface_flush(s);
-        e.surface = s;
+        e.surface = sf;
         e.ox = static_cast<int>(l);
         e.oy = static_cast<int>(t);
-        e.w = static_cast<int>(w);
-        e.h = static_cast<int>(h);
-        cachedPixels_ += static_cast<long long>(e.w) * e.h;
+        filled(e, static_cast<int>(w), static_cast<int>(h));
     } else {
         ++stats_.cacheHits;
     }
-    double x = ix + e.ox, y = iy + e.oy;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, e.surface, x, y);
-    cairo_rectangle(cr, x, y, e.w, e.h);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    paintEntry(cr, e, ix + e.ox, iy + e.oy);
 }
 
 void Renderer::drawNode(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const ColorTransform& parentCt,
@@ -685,6 +1066,7 @@ void Renderer::drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m,
     if (!bmp && !tf) return;
     if (bmp && !bmp->bitmapData) return;
     if (tf && !tf->layout().pango()) return;
+    if (outsideTarget(cr, m.apply(n.contentBounds()))) return;  // off the output
     if (tf && drawTextCached(cr, *tf, m, ct)) return;
 
     if (alphaOnly(ct) && (bmp || ct.alphaMultiplier >= 1)) {
@@ -722,27 +1104,16 @@ bool Renderer::drawTextCached(cairo_t* cr, const TextField& tf, const Matrix& m,
     Matrix linear = m;
     linear.tx -= ix;
     linear.ty -= iy;
-    TextKey key;
-    key.layout = &tf.layout();
-    key.text = tf.text();
-    key.html = tf.htmlText();
-    key.autoSize = tf.autoSize;
-    key.language = tf.language;
-    for (const auto& r : tf.runs()) key.runs.push_back({{r.begin, r.end}, r.format});
-    key.format = tf.defaultTextFormat();
-    key.boxW = tf.boxWidth();
-    key.boxH = tf.boxHeight();
-    key.multiline = tf.multiline;
-    key.wordWrap = tf.wordWrap;
-    key.embedFonts = tf.embedFonts;
+    TextKey key = TextKey::of(tf);
 
     TextEntry& e = textCache_[&tf];
     e.lastUsed = drawCount_;
+    keep(1, &tf);
     auto token = tf.lifeToken();
     bool sameOwner = sameLife(e.owner, token);
     bool same = sameOwner && sameMatrix(e.linear, linear) && e.ct == ct && e.key == key;
     if (!same) {
-        dropPicture(e, cachedPixels_);
+        dropPicture(e);
         e.owner = token;
         e.linear = linear;
         e.ct = ct;
@@ -756,15 +1127,10 @@ bool Renderer::drawTextCached(cairo_t* cr, const TextField& tf, const Matrix& m,
             return false;
         double l = std::floor(b.x) - 1, t = std::floor(b.y) - 1;
         double w = std::ceil(b.right()) + 1 - l, h = std::ceil(b.bottom()) + 1 - t;
-        if (w * h > kCacheMaxPixels || w > 8192 || h > 8192 || std::abs(l) > 1e7 || std::abs(t) > 1e7 ||
-            cachedPixels_ + w * h > kCacheBudget)
-            return false;
+        if (std::abs(l) > 1e7 || std::abs(t) > 1e7 || !mayFill(w, h)) return false;
         int iw = static_cast<int>(w), ih = static_cast<int>(h);
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih);
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(s);
-            return false;
-        }
+        cairo_surface_t* s = newPicture(iw, ih);
+        if (!s) return false;
         cairo_t* c2 = cairo_create(s);
         paintText(c2, tf, Matrix::translate(-l, -t) * linear);
         cairo_destroy(c2);
@@ -777,14 +1143,12 @@ bool Renderer::drawTextCached(cairo_t* cr, const TextField& tf, const Matrix& m,
         e.surface = s;
         e.ox = static_cast<int>(l);
         e.oy = static_cast<int>(t);
-        e.w = iw;
-        e.h = ih;
-        cachedPixels_ += static_cast<long long>(iw) * ih;
+        filled(e, iw, ih);
     } else {
         ++stats_.cacheHits;
         ++stats_.textHits;
     }
-    paintPicture(cr, e.surface, ix + e.ox, iy + e.oy, e.w, e.h);
+    paintEntry(cr, e, ix + e.ox, iy + e.oy);
     return true;
 }
 
@@ -839,6 +1203,7 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
             sig = d.h;
             fe = &filterCache_[&n];
             fe->lastUsed = drawCount_;
+            keep(2, &n);
             auto token = n.lifeToken();
             bool sameOwner = sameLife(fe->owner, token);
             int ox = box.x - static_cast<int>(ix), oy = box.y - static_cast<int>(iy);
@@ -856,11 +1221,7 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
                 return;
             }
             if (!same) {
-                if (fe->surface) {
-                    cairo_surface_destroy(fe->surface);
-                    fe->surface = nullptr;
-                    cachedPixels_ -= static_cast<long long>(fe->w) * fe->h;
-                }
+                dropPicture(*fe);
                 fe->owner = token;
                 fe->signature = sig;
                 fe->linear = linear;
@@ -887,20 +1248,19 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
     if (!plainAlpha) applyColorTransform(pv, outerCt);
     cairo_surface_mark_dirty(s);
 
+    // Filtered pictures are kept whatever their share of the output: drawing them again means blurring again.
     if (fe && static_cast<long long>(box.w) * box.h <= kCacheMaxPixels &&
         cachedPixels_ + static_cast<long long>(box.w) * box.h <= kCacheBudget) {
-        cairo_surface_t* keep = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
-        if (cairo_surface_status(keep) == CAIRO_STATUS_SUCCESS) {
+        if (cairo_surface_t* keep = newPicture(box.w, box.h)) {
             cairo_t* ck = cairo_create(keep);
             cairo_set_operator(ck, CAIRO_OPERATOR_SOURCE);
             cairo_set_source_surface(ck, s, 0, 0);
-            cairo_paint(ck);
+            cairo_rectangle(ck, 0, 0, box.w, box.h);
+            cairo_fill(ck);
             cairo_destroy(ck);
             cairo_surface_flush(keep);
             fe->surface = keep;
             cachedPixels_ += static_cast<long long>(box.w) * box.h;
-        } else {
-            cairo_surface_destroy(keep);
         }
     }
 

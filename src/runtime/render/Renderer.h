@@ -37,6 +37,18 @@ Matrix exactFit(int outputWidth, int outputHeight);
 // The colour the stage is cleared to before drawing (0xRRGGBB): the stage's backgroundColor.
 uint32_t stageBackground(const Stage& stage);
 
+// What a text field's pixels are made from (besides placement and colour transform).
+struct TextKey {
+    const void* layout = nullptr;
+    std::string text, html, autoSize, language;
+    std::vector<std::pair<std::pair<int, int>, TextFormat>> runs;
+    TextFormat format;
+    double boxW = 0, boxH = 0;
+    bool multiline = false, wordWrap = false, embedFonts = false;
+    bool operator==(const TextKey&) const = default;
+    static TextKey of(const TextField& tf);
+};
+
 class Renderer {
 public:
     Renderer() = default;
@@ -67,11 +79,15 @@ public:
     // On by default; entries not drawn for a few draws are dropped.
     void setShapeCache(bool on);
     bool shapeCache() const { return cacheOn_; }
+    // Forgets every picture, the bottom layer and the draw history, so the next draw is the first
+    // (each run starts with it, so a run draws the same pixels whatever ran before it).
+    void reset();
     // Filtered pure-vector subtrees that stay unchanged are kept after their filters the same way,
     // and so are text fields (text, formats, box, settings, colour transform and placement).
     // drawStage keeps the stage's background and its leading run of unchanged pure-vector children
     // as one bottom-layer picture, made once that run was the same for two draws in a row.
-    size_t cachedShapes() const { return cache_.size() + filterCache_.size() + textCache_.size(); }
+    // Pictures held now (shapes, texts and filtered subtrees).
+    size_t cachedShapes() const;
 
 private:
     struct Ctx;
@@ -97,9 +113,13 @@ private:
         Graphics graphics;
         Matrix linear;       // the matrix without its whole-pixel translation
         ColorTransform ct;
-        cairo_surface_t* surface = nullptr;
+        cairo_surface_t* surface = nullptr;  // may be larger than w x h (a reused one)
         int ox = 0, oy = 0;  // surface origin from the whole-pixel translation
         int w = 0, h = 0;
+        // The part of the picture that holds any colour, and whether all of it is opaque (then it
+        // is copied over the target without blending).
+        int partX = 0, partY = 0, partW = 0, partH = 0;
+        bool opaque = false;
         uint64_t lastUsed = 0;
         uint64_t signature = 0;  // filtered subtrees: a digest of everything that shapes the picture
         CacheEntry() = default;
@@ -107,32 +127,49 @@ private:
         CacheEntry& operator=(const CacheEntry&) = delete;
         ~CacheEntry();
     };
-    // What a text field's picture is made from (besides placement and colour transform).
-    struct TextKey {
-        const void* layout = nullptr;
-        std::string text, html, autoSize, language;
-        std::vector<std::pair<std::pair<int, int>, TextFormat>> runs;
-        TextFormat format;
-        double boxW = 0, boxH = 0;
-        bool multiline = false, wordWrap = false, embedFonts = false;
-        bool operator==(const TextKey&) const = default;
-    };
+    // Picture surfaces, taken from the freed ones when one fits (cleared to transparent).
+    cairo_surface_t* newPicture(int w, int h);
+    void freePicture(cairo_surface_t* s);
+    void dropPicture(CacheEntry& e);
+    // Whether a new picture of w x h pixels may be made in this draw: not over the fraction of the
+    // output that is drawn directly, not over the total budget, not over this draw's share.
+    bool mayFill(double w, double h) const;
+    void filled(CacheEntry& e, int w, int h);
+    void paintEntry(cairo_t* cr, const CacheEntry& e, double x, double y) const;
+    std::vector<cairo_surface_t*> spare_;
+    long long sparePixels_ = 0;
+    long long outputPixels_ = 0;  // of the target of the running draw
+    long long filledPixels_ = 0;  // new pictures made in the running draw
     struct TextEntry : CacheEntry {
         TextKey key;
     };
     std::unordered_map<const Graphics*, CacheEntry> cache_;
     std::unordered_map<const Node*, TextEntry> textCache_;
-    // The stage's bottom layer: background, stage graphics and the first `count` children.
+    // The stage's bottom layer: background, stage graphics and the leading units of the draw order
+    // that stayed the same (see LayerUnit in the source).
     struct Layer {
-        cairo_surface_t* surface = nullptr;
-        uint64_t head = 0;               // output size, matrix, background, stage graphics
-        std::vector<uint64_t> children;  // digests of the children inside it
+        cairo_surface_t* surface = nullptr;  // kept while unused, so a new layer needs no fresh memory
+        bool valid = false;                  // whether it holds `units`
+        int preparedRows = 0;                // rows of a new surface touched so far
+        uint64_t head = 0;            // output size, matrix, background, stage graphics
+        std::vector<uint64_t> units;  // digests of the units inside it
+        // Cache entries drawn into it (kind, key), kept from expiring while it shows, so that
+        // drawing them again when it breaks is a copy.
+        std::vector<std::pair<int, const void*>> kept;
         ~Layer();
     };
     Layer layer_;
     uint64_t lastHead_ = 0;
-    std::vector<uint64_t> lastChildren_;  // digests of the leading pure-vector children, last draw
-    void dropLayer();
+    std::vector<uint64_t> lastUnits_;  // unit digests of the last draw
+    std::vector<uint32_t> unitAge_;    // draws in a row each leading unit has stayed the same
+    std::vector<std::pair<int, const void*>>* recording_ = nullptr;  // while drawing into the layer
+    // Makes the layer surface w x h, touching a band of a new one per call; true once all of it is.
+    bool layerReady(int w, int h);
+    // Forgets what the layer holds; `release` also frees its surface.
+    void dropLayer(bool release = false);
+    void keep(int kind, const void* key) {
+        if (recording_) recording_->push_back({kind, key});
+    }
     std::unordered_map<const Node*, CacheEntry> filterCache_;
     bool cacheOn_ = true;
     uint64_t drawCount_ = 0;

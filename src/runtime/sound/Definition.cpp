@@ -194,6 +194,14 @@ std::string parseDefinition(std::string_view text, std::string_view source, Defi
         }
         out.notes.push_back(n);
     }
+    if (double work = renderWork(out); work > kMaxRenderSamples) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "the notes sound for %.0f s in all, more than the %.0f s a sound may take to render "
+                      "(eight notes through the %.0f s limit)",
+                      work / kSampleRate, kMaxRenderSamples / kSampleRate, kMaxLengthMs / 1000);
+        return (c.fail("notes", buf), c.error);
+    }
     return {};
 }
 
@@ -214,19 +222,41 @@ double envelope(const Note& n, double t) {
 
 }  // namespace
 
-std::vector<float> render(const Definition& def) {
-    const double msPerSample = 1000.0 / kSampleRate;
+namespace {
+constexpr double kMsPerSample = 1000.0 / kSampleRate;
+
+// Where a note's samples start and how many it has.
+size_t firstSample(const Note& n) { return static_cast<size_t>(std::llround(n.startMs / kMsPerSample)); }
+size_t sampleCount(const Note& n) { return static_cast<size_t>(std::ceil((n.durationMs + n.releaseMs) / kMsPerSample)); }
+}  // namespace
+
+size_t frameCount(const Definition& def) {
     double endMs = 0;
     for (const Note& n : def.notes) endMs = std::max(endMs, n.startMs + n.durationMs + n.releaseMs);
     if (def.lengthMs >= 0) endMs = def.lengthMs;
     endMs = std::min(endMs, kMaxLengthMs);
-    const size_t total = static_cast<size_t>(std::ceil(endMs / msPerSample));
+    return static_cast<size_t>(std::ceil(endMs / kMsPerSample));
+}
+
+double renderWork(const Definition& def) {
+    const size_t total = frameCount(def);
+    double work = 0;
+    for (const Note& n : def.notes) {
+        const size_t first = firstSample(n);
+        if (first < total) work += static_cast<double>(std::min(sampleCount(n), total - first));
+    }
+    return work;
+}
+
+std::vector<float> render(const Definition& def) {
+    const double msPerSample = kMsPerSample;
+    const size_t total = frameCount(def);
     std::vector<double> acc(total, 0.0);
 
     uint32_t noise = 0x9E3779B9u;  // fixed seed: renders repeat exactly
     for (const Note& n : def.notes) {
-        const size_t first = static_cast<size_t>(std::llround(n.startMs / msPerSample));
-        const size_t count = static_cast<size_t>(std::ceil((n.durationMs + n.releaseMs) / msPerSample));
+        const size_t first = firstSample(n);
+        const size_t count = sampleCount(n);
         const double lpA = n.lowpassHz > 0 ? 1 - std::exp(-2 * kPi * n.lowpassHz / kSampleRate) : 1;
         double phase = 0, lp = 0;
         for (size_t i = 0; i < count && first + i < total; ++i) {

@@ -10,6 +10,9 @@ namespace rt::sound {
 
 inline constexpr int kSampleRate = 44100;
 inline constexpr double kMaxLengthMs = 120000;  // longest sound a definition may describe
+// Most rendering work a definition may ask for, in note-samples (each note's sounding samples,
+// added up): as much as eight notes sounding through the longest sound, under a second of work.
+inline constexpr double kMaxRenderSamples = 8 * kMaxLengthMs / 1000 * kSampleRate;
 
 enum class Wave { Sine, Triangle, Square, Noise };
 
@@ -43,5 +46,9 @@ double noteFrequency(std::string_view name);
 
 // Mono float samples at kSampleRate, peaks kept within [-1, 1].
 std::vector<float> render(const Definition& def);
+// How many samples render() gives, known without rendering.
+size_t frameCount(const Definition& def);
+// The note-samples render() computes (what its time grows with).
+double renderWork(const Definition& def);
 
 }  // namespace rt::sound

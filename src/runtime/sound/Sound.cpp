@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <mutex>
 #include <sstream>
 
@@ -22,7 +23,7 @@ constexpr uintmax_t kMaxDefinitionBytes = 1 << 20;
 // One playing channel as the audio callback sees it.
 struct Voice {
     uint64_t id;
-    Samples samples;
+    SoundDataPtr data;
     size_t from;   // first sample of each repetition
     size_t pos;
     int repeats;   // repetitions still to come; -1 = endless
@@ -34,12 +35,10 @@ struct State {
     ~State() { closeDevice(); }
 
     void closeDevice() {
-        if (device) {
-            SDL_CloseAudioDevice(device);  // waits for a running callback to return
-            device = 0;
-        }
+        if (opener.joinable()) opener.join();
+        if (SDL_AudioDeviceID d = device.exchange(0)) SDL_CloseAudioDevice(d);  // waits for a running callback
         if (sdlAudio) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_AudioQuit();
             sdlAudio = false;
         }
         initialised = false;
@@ -55,8 +54,9 @@ struct State {
     std::vector<ChannelPtr> active;
     std::vector<RecordEntry> rec;
     bool initialised = false;
-    bool sdlAudio = false;
-    SDL_AudioDeviceID device = 0;
+    bool sdlAudio = false;                  // the audio driver is up (set by the opener)
+    std::atomic<SDL_AudioDeviceID> device{0};
+    std::thread opener;                     // opens the device off the loop thread
 };
 
 State& state() {
@@ -85,9 +85,9 @@ bool validName(const std::string& n) {
 
 // ---- channels ----
 
-SoundChannel::SoundChannel(std::string name, Samples samples, double startMs, int loops, double volume)
-    : name_(std::move(name)), samples_(std::move(samples)),
-      lengthMs_(samples_ ? samples_->size() / kSamplesPerMs : 0),
+SoundChannel::SoundChannel(std::string name, SoundDataPtr data, double startMs, int loops, double volume)
+    : name_(std::move(name)), data_(std::move(data)),
+      lengthMs_(data_ ? data_->frames() / kSamplesPerMs : 0),
       startMs_(std::isnan(startMs) ? 0 : std::clamp(startMs, 0.0, lengthMs_)),
       loops_(std::max(0, loops)), volume_(clampVolume(volume)) {}
 
@@ -108,8 +108,8 @@ void SoundChannel::start() {
     if (span > 0) {
         std::lock_guard lock(st.mixMutex);
         voice_ = st.nextVoice++;
-        size_t from = std::min(samples_->size(), static_cast<size_t>(std::llround(startMs_ * kSamplesPerMs)));
-        st.voices.push_back({voice_, samples_, from, from, endless() ? -1 : loops_, static_cast<float>(volume_)});
+        size_t from = std::min(data_->frames(), static_cast<size_t>(std::llround(startMs_ * kSamplesPerMs)));
+        st.voices.push_back({voice_, data_, from, from, endless() ? -1 : loops_, static_cast<float>(volume_)});
     }
     st.active.push_back(std::static_pointer_cast<SoundChannel>(shared_from_this()));
     recordAction(name_, "play", loops_, volume_, startMs_);
@@ -171,12 +171,17 @@ double SoundChannel::position() const {
 
 // ---- sounds ----
 
-Sound::Sound(std::string name, Samples samples) : name_(std::move(name)), samples_(std::move(samples)) {}
+Sound::Sound(std::string name, SoundDataPtr data) : name_(std::move(name)), data_(std::move(data)) {}
 
-double Sound::length() const { return samples_ ? samples_->size() / kSamplesPerMs : 0; }
+double Sound::length() const { return data_ ? data_->frames() / kSamplesPerMs : 0; }
+
+Samples Sound::samples() const {
+    if (!data_) return nullptr;
+    return Samples(data_, &data_->samples());
+}
 
 ChannelPtr Sound::play(double startMs, int loops, double volume) {
-    auto ch = std::make_shared<SoundChannel>(name_, samples_, startMs, loops, volume);
+    auto ch = std::make_shared<SoundChannel>(name_, data_, startMs, loops, volume);
     ch->start();
     return ch;
 }
@@ -190,10 +195,41 @@ std::string Library::define(const std::string& name, std::string_view json, std:
     } else {
         Definition def;
         err = parseDefinition(json, source, def);
-        if (err.empty()) sounds_[name] = std::make_shared<const std::vector<float>>(render(def));
+        if (err.empty() && background_) {
+            auto data = std::make_shared<SoundData>(frameCount(def));
+            sounds_[name] = data;
+            queued_.push_back({data, std::move(def)});
+            if (loading_ == 0) startWorker();
+        } else if (err.empty()) {
+            sounds_[name] = std::make_shared<SoundData>(render(def));
+        }
     }
     if (!err.empty()) log::rt("sound", err);
     return err;
+}
+
+Library::~Library() { finishRendering(); }
+
+void Library::renderInBackground(bool on) {
+    if (!on) finishRendering();
+    background_ = on;
+}
+
+void Library::startWorker() {
+    if (queued_.empty()) return;
+    if (worker_.joinable()) worker_.join();
+    // Short effects first: they are what a first tap asks for; the long music loop comes last.
+    std::stable_sort(queued_.begin(), queued_.end(),
+                     [](const Job& a, const Job& b) { return renderWork(a.def) < renderWork(b.def); });
+    worker_ = std::thread([jobs = std::move(queued_)] {
+        for (const auto& j : jobs) j.data->fill(render(j.def));
+    });
+    queued_.clear();
+}
+
+void Library::finishRendering() {
+    startWorker();
+    if (worker_.joinable()) worker_.join();
 }
 
 std::string Library::loadFile(const std::string& path) {
@@ -232,8 +268,11 @@ std::vector<std::string> Library::loadDirectory(const std::string& dir) {
         log::rt("sound", errors.back());
     }
     std::sort(files.begin(), files.end());
+    ++loading_;  // background rendering starts once all of them are read
     for (const auto& f : files)
         if (auto err = loadFile(f.string()); !err.empty()) errors.push_back(err);
+    --loading_;
+    if (loading_ == 0) startWorker();
     return errors;
 }
 
@@ -254,7 +293,10 @@ std::vector<std::string> Library::names() const {
     return out;
 }
 
-void Library::clear() { sounds_.clear(); }
+void Library::clear() {
+    finishRendering();
+    sounds_.clear();
+}
 
 Library& library() {
     static Library lib;
@@ -271,43 +313,52 @@ bool init(bool openDevice) {
         log::rt("sound", "silent sink (no audio device requested)");
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::rt("sound", std::string("no audio (") + SDL_GetError() + "); silent sink");
-        return false;
-    }
-    st.sdlAudio = true;
-    const char* driver = SDL_GetCurrentAudioDriver();
-    if (!driver || std::strcmp(driver, "dummy") == 0) {
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    if (asked && std::strcmp(asked, "dummy") == 0) {
         log::rt("sound", "dummy audio driver; silent sink");
-        st.closeDevice();
-        st.initialised = true;
         return false;
     }
-    SDL_AudioSpec want;
-    SDL_zero(want);
-    want.freq = kSampleRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    want.callback = audioCallback;
-    SDL_AudioSpec have;
-    st.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the device takes
-    if (!st.device) {
-        log::rt("sound", std::string("no audio device (") + SDL_GetError() + "); silent sink");
-        st.closeDevice();
-        st.initialised = true;
-        return false;
-    }
-    SDL_PauseAudioDevice(st.device, 0);
-    log::rt("sound", std::string("audio output through ") + driver);
-    return true;
+    library().renderInBackground(true);
+    // Opening a device can take long, and so can giving up on one: neither holds up the loop. The
+    // audio driver is set up on its own, outside SDL's subsystem counts, which the loop thread's
+    // video set-up changes at the same time.
+    st.opener = std::thread([&st] {
+        if (SDL_AudioInit(nullptr) != 0) {
+            log::rt("sound", std::string("no audio (") + SDL_GetError() + "); silent sink");
+            return;
+        }
+        st.sdlAudio = true;
+        const char* driver = SDL_GetCurrentAudioDriver();
+        if (!driver || std::strcmp(driver, "dummy") == 0) {
+            log::rt("sound", "dummy audio driver; silent sink");
+            return;
+        }
+        SDL_AudioSpec want;
+        SDL_zero(want);
+        want.freq = kSampleRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        want.callback = audioCallback;
+        SDL_AudioSpec have;
+        SDL_AudioDeviceID d = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the device takes
+        if (!d) {
+            log::rt("sound", std::string("no audio device (") + SDL_GetError() + "); silent sink");
+            return;
+        }
+        SDL_PauseAudioDevice(d, 0);
+        st.device = d;
+        log::rt("sound", std::string("audio output through ") + driver);
+    });
+    return false;  // not yet: deviceOpen() tells once it is
 }
 
-bool deviceOpen() { return state().device != 0; }
+bool deviceOpen() { return state().device.load() != 0; }
 
 void shutdown() {
     stopAll();
     state().closeDevice();
+    library().renderInBackground(false);
 }
 
 void stopAll() {
@@ -323,14 +374,17 @@ void mix(float* out, int frames) {
     auto& st = state();
     std::lock_guard lock(st.mixMutex);
     for (auto& v : st.voices) {
-        const auto& s = *v.samples;
+        const size_t n = v.data->frames();
+        // Samples still being made: silence, with the cursor moving on as if they sounded.
+        const float* s = v.data->ready() ? v.data->samples().data() : nullptr;
         for (int i = 0; i < frames; ++i) {
-            if (v.pos >= s.size()) {
-                if (v.repeats == 0 || v.from >= s.size()) break;  // waits, silent, for the loop to end it
+            if (v.pos >= n) {
+                if (v.repeats == 0 || v.from >= n) break;  // waits, silent, for the loop to end it
                 if (v.repeats > 0) --v.repeats;
                 v.pos = v.from;
             }
-            out[i] += s[v.pos++] * v.volume;
+            if (s) out[i] += s[v.pos] * v.volume;
+            ++v.pos;
         }
     }
     for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

@@ -9,7 +9,14 @@
 // cursor starts at the channel's start point and moves on with the output; the loop adds and
 // removes voices. Without a device (none opens, SDL_AUDIODRIVER=dummy, or init(false)) the sink
 // is silent and everything else behaves the same, so tests are deterministic.
+//
+// Samples: definitions are rendered when the library loads them, on the loading thread, unless
+// init(true) was called (the window front-end): then the device opens on a worker thread and the
+// definitions render on another, shortest first, so start-up waits for neither. A sound played
+// before its samples are there plays from where it would be by then; its channel, timers and
+// record are the same either way.
 #include <climits>
+#include <thread>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +26,7 @@
 #include "runtime/core/EventDispatcher.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/sound/Definition.h"
+#include "runtime/sound/SoundData.h"
 
 namespace rt::sound {
 
@@ -31,7 +39,7 @@ class SoundChannel : public EventDispatcher {
 public:
     static inline const std::string SOUND_COMPLETE = "soundComplete";
 
-    SoundChannel(std::string name, Samples samples, double startMs, int loops, double volume);
+    SoundChannel(std::string name, SoundDataPtr data, double startMs, int loops, double volume);
     ~SoundChannel() override;
 
     // Ends playback now; records "stop" and no "soundComplete" follows. No effect once ended.
@@ -57,7 +65,7 @@ private:
     void end(State s);
 
     std::string name_;
-    Samples samples_;
+    SoundDataPtr data_;
     double lengthMs_;
     double startMs_;
     int loops_;
@@ -73,11 +81,12 @@ using ChannelPtr = std::shared_ptr<SoundChannel>;
 
 class Sound {
 public:
-    Sound(std::string name, Samples samples);
+    Sound(std::string name, SoundDataPtr data);
     const std::string& name() const { return name_; }
     // Length in milliseconds.
     double length() const;
-    const Samples& samples() const { return samples_; }
+    // The samples (waiting for them while they are still being made).
+    Samples samples() const;
 
     // Starts a channel at `startMs` (clamped into the sound); `loops` extra repetitions, each from
     // the start point (negative = 0, kEndlessLoops or more = endless); volume clamped to 0..1.
@@ -86,13 +95,18 @@ public:
 
 private:
     std::string name_;
-    Samples samples_;
+    SoundDataPtr data_;
 };
 
 using SoundPtr = std::shared_ptr<Sound>;
 
 class Library {
 public:
+    Library() = default;
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
     // Loads every "<name>.json" in `dir` (names of letters, digits, '_' and '-'), replacing sounds
     // of the same name. Returns one message per fault (also logged); a faulty file is skipped and
     // the others still load.
@@ -106,10 +120,24 @@ public:
     // A new Sound object for the name, or none (with "[rt.sound] no sound named 'x'" in the log).
     SoundPtr create(const std::string& name) const;
     std::vector<std::string> names() const;
+    // Forgets every sound (after the samples still being made are done).
     void clear();
+    // Renders definitions on a worker thread from now on (init(true) turns it on, shutdown() off).
+    void renderInBackground(bool on);
+    // Waits until every sound's samples are there.
+    void finishRendering();
 
 private:
-    std::map<std::string, Samples> sounds_;
+    std::map<std::string, SoundDataPtr> sounds_;
+    struct Job {
+        SoundDataPtr data;
+        Definition def;
+    };
+    bool background_ = false;
+    int loading_ = 0;          // loadDirectory calls running
+    std::vector<Job> queued_;  // loop thread: waiting for the end of a load to start
+    std::thread worker_;
+    void startWorker();
 };
 
 // The process's library (rt::Runtime loads the assets folder's sounds/ into it).
@@ -117,7 +145,9 @@ Library& library();
 inline SoundPtr create(const std::string& name) { return library().create(name); }
 
 // Opens the audio output: SDL audio when `openDevice` and a real driver is there, else the silent
-// sink. Returns whether a device is open. Calling it again keeps the first choice until shutdown().
+// sink. With `openDevice` the device opens on a worker thread (false is returned; deviceOpen()
+// tells once it is) and definitions loaded from then on render in the background. Calling it
+// again keeps the first choice until shutdown().
 bool init(bool openDevice = true);
 bool deviceOpen();
 // Stops every channel and closes the device. Also run at exit.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
+#include <mutex>
 
 #include "runtime/core/Log.h"
 #include "runtime/display/TextField.h"
@@ -63,6 +65,17 @@ FcConfig* makeConfig() {
 
 PangoFontMap* theMap = nullptr;
 
+// The font configuration, made on a worker thread from warmUpFonts() on (fontconfig is thread-safe);
+// the font map takes it on the loop thread when the first text is laid out.
+std::mutex configMutex;
+std::future<FcConfig*> pendingConfig;
+
+FcConfig* takeConfig() {
+    std::lock_guard lock(configMutex);
+    if (pendingConfig.valid()) return pendingConfig.get();
+    return makeConfig();
+}
+
 void releaseFontMap() {
     if (!theMap) return;
     if (PANGO_IS_FC_FONT_MAP(theMap)) pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(theMap));
@@ -75,7 +88,7 @@ PangoFontMap* fontMap() {
         PangoFontMap* m = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         if (!m) m = pango_cairo_font_map_new();
         if (PANGO_IS_FC_FONT_MAP(m)) {
-            if (FcConfig* cfg = makeConfig()) {
+            if (FcConfig* cfg = takeConfig()) {
                 pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m), cfg);
                 FcConfigDestroy(cfg);  // the font map holds its own reference
             } else {
@@ -90,6 +103,37 @@ PangoFontMap* fontMap() {
     }();
     return map;
 }
+
+}  // namespace
+
+void warmUpFonts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // A configuration no text ever asked for is freed at exit.
+        std::atexit([] {
+            std::lock_guard lock(configMutex);
+            if (pendingConfig.valid())
+                if (FcConfig* cfg = pendingConfig.get()) FcConfigDestroy(cfg);
+        });
+        std::lock_guard lock(configMutex);
+        pendingConfig = std::async(std::launch::async, [] {
+            FcConfig* cfg = makeConfig();
+            // Reads the font caches of the first faces of the family list, as the first layout will.
+            if (cfg) {
+                if (FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>("Noto Sans UI"))) {
+                    FcConfigSubstitute(cfg, p, FcMatchPattern);
+                    FcDefaultSubstitute(p);
+                    FcResult r;
+                    if (FcFontSet* set = FcFontSort(cfg, p, FcFalse, nullptr, &r)) FcFontSetDestroy(set);
+                    FcPatternDestroy(p);
+                }
+            }
+            return cfg;
+        });
+    });
+}
+
+namespace {
 
 bool isLineBreak(char32_t cp) { return cp == '\n' || cp == '\r' || cp == 0x2028 || cp == 0x2029; }
 

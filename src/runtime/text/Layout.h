@@ -45,6 +45,10 @@ inline constexpr uint32_t kDefaultColor = 0x000000;
 // asks for first ("zh"/"zh-CN" SC, "zh-TW"/"zh-HK" TC, "ja" JP, "ko" KR; otherwise SC, TC, JP, KR).
 std::string familyList(const std::string& language);
 
+// Starts reading the font configuration and caches on a worker thread (once per process), so that
+// the first text laid out on the loop thread finds them ready or nearly so.
+void warmUpFonts();
+
 class Layout {
 public:
     explicit Layout(const TextField& field);

@@ -451,7 +451,10 @@ TEST_F(RenderTest, CachedDrawingFollowsEveryChange) {
     caption->setDefaultTextFormat(tfmt);
     caption->setText("WASH DAY");
     caption->setPosition(120.25, 260.5);
+    // Changes every draw, so the layer stops below it and what lies above is copied from its own picture.
+    auto blink = rect(0, 700, 20, 20, 0xFFD23F);
     stage->addChild(scenery);
+    stage->addChild(blink);
     stage->addChild(s);
     stage->addChild(caption);
     stage->addChild(glowing);
@@ -507,7 +510,8 @@ TEST_F(RenderTest, CachedDrawingFollowsEveryChange) {
     for (const auto& c : changes) {
         SCOPED_TRACE(c.name);
         c.apply();
-        for (int i = 0; i < 3; ++i) {  // the cache fills over the first draws, then copies
+        for (int i = 0; i < 8; ++i) {  // the caches fill over the first draws, then copy
+            blink->setX(blink->x() + 1.5);
             auto got = drawWith(cached, *stage);
             EXPECT_LE(maxDiff(got, drawWith(plain, *stage)), 2) << "draw " << i;
         }
@@ -516,6 +520,242 @@ TEST_F(RenderTest, CachedDrawingFollowsEveryChange) {
             EXPECT_EQ(cached.stats().textHits, 1);
         }
         EXPECT_GT(cached.stats().layerNodes, 0);
+    }
+}
+
+// A tree shaped like a game's: a root clip holding a scene of nested containers, text among them,
+// and a part that moves every frame. The layer forms inside the containers; the pixels stay those
+// of a plain draw through every change.
+TEST_F(RenderTest, BottomLayerFormsInsideNestedContainers) {
+    auto root = std::make_shared<Container>();
+    auto scene = std::make_shared<Container>();
+    scene->setPosition(10.5, 4);
+    auto sky = rect(0, 0, 1280, 768, 0x8FD3F4);
+    auto hill = rect(0, 500, 1280, 268, 0x3E9B55);
+    hill->setRotation(2);
+    auto panel = std::make_shared<Container>();
+    panel->setPosition(300, 200);
+    panel->addChild(rect(0, 0, 400, 200, 0xFFF4E0));
+    auto label = std::make_shared<TextField>();
+    label->setBox(300, 60);
+    TextFormat f;
+    f.size = 32;
+    f.color = 0x2E2B3F;
+    label->setDefaultTextFormat(f);
+    label->setText("SOCKS");
+    label->setPosition(40, 60);
+    panel->addChild(label);
+    auto mover = rect(0, 0, 60, 60, 0xFF6B6B);
+    scene->addChild(sky);
+    scene->addChild(hill);
+    scene->addChild(panel);
+    scene->addChild(mover);
+    root->addChild(scene);
+    stage->addChild(root);
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"settles", [] {}},
+        {"text inside the layer", [&] { label->setText("SHIRTS"); }},
+        {"container sub-pixel move", [&] { panel->setX(panel->x() + 0.25); }},
+        {"container alpha", [&] { panel->setAlpha(0.6); }},
+        {"outer container colour transform", [&] { scene->colorTransform = ColorTransform::tint(0xFFD23F, 0.3); }},
+        {"child added inside", [&] { panel->addChild(rect(10, 150, 50, 30, 0xB392F0)); }},
+        {"child removed", [&] { scene->removeChild(hill.get()); }},
+        {"filter on a container", [&] { panel->filters = {Filter::glow(0x3D3A4B, 1, 8, 8, 2)}; }},
+        {"mask inside", [&] { panel->filters.clear(); label->mask = rect(0, 0, 120, 60); }},
+        {"mask gone", [&] { label->mask = nullptr; }},
+        {"hidden container", [&] { panel->setVisible(false); }},
+        {"shown again", [&] { panel->setVisible(true); }},
+    };
+    render::Renderer cached, plain;
+    plain.setShapeCache(false);
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        int mostInLayer = 0;
+        for (int i = 0; i < 8; ++i) {
+            mover->setX(mover->x() + 7.5);
+            auto got = drawWith(cached, *stage);
+            EXPECT_LE(maxDiff(got, drawWith(plain, *stage)), 2) << "draw " << i;
+            mostInLayer = std::max(mostInLayer, cached.stats().layerNodes);
+        }
+        // Everything below the mover at least: the root, the scene and the sky.
+        EXPECT_GE(mostInLayer, 3);
+    }
+}
+
+// What lies outside the output is neither drawn nor cached; pictures over a share of the output are
+// drawn directly; new pictures are made over several draws when many appear at once; a freed
+// picture's memory serves a new one without showing what it held.
+TEST_F(RenderTest, CachePicturesOnlyWhatShowsAndSpreadsTheWork) {
+    render::Renderer cached, plain;
+    plain.setShapeCache(false);
+    auto same = [&] { EXPECT_LE(maxDiff(drawWith(cached, *stage), drawWith(plain, *stage)), 2); };
+    auto blob = [](double x, double y, double size, uint32_t rgb) {
+        auto s = std::make_shared<Shape>();
+        s->graphics.lineStyle(3, 0x3D3A4B);
+        s->graphics.beginFill(rgb);
+        s->graphics.drawEllipse(0, 0, size, size);
+        s->setPosition(x, y);
+        return s;
+    };
+    auto blink = rect(0, 0, 10, 10, 0x000000);  // keeps the layer out of the way
+    stage->addChild(blink);
+    auto drawTwice = [&] {
+        for (int i = 0; i < 2; ++i) {
+            blink->setX(blink->x() + 1);
+            same();
+        }
+    };
+
+    stage->addChild(blob(-400, 100, 200, 0xFF6B6B));  // left of the output
+    stage->addChild(blob(100, 900, 200, 0xFF6B6B));   // below it
+    drawTwice();
+    EXPECT_EQ(cached.cachedShapes(), 0u);
+    stage->addChild(blob(-150, 100, 200, 0x6BCB77));  // partly inside
+    drawTwice();
+    EXPECT_EQ(cached.cachedShapes(), 1u);
+
+    stage->removeChildren();
+    stage->addChild(blink);
+    stage->addChild(blob(0, 0, 900, 0x3FA7D6));  // about half the output
+    drawTwice();
+    EXPECT_EQ(cached.cachedShapes(), 0u);
+
+    // Forty new shapes of about 2 % of the output each: not all pictured in the same draw.
+    stage->removeChildren();
+    stage->addChild(blink);
+    for (int i = 0; i < 40; ++i) stage->addChild(blob(30 + (i % 8) * 150, 30 + (i / 8) * 140, 140, 0xFFD23F));
+    drawTwice();
+    const size_t afterOne = cached.cachedShapes();
+    EXPECT_GT(afterOne, 0u);
+    EXPECT_LT(afterOne, 40u);
+    for (int i = 0; i < 4; ++i) {
+        blink->setX(blink->x() + 1);
+        same();
+    }
+    EXPECT_EQ(cached.cachedShapes(), 40u);
+
+    // The old pictures are freed and their memory taken for new, smaller ones.
+    stage->removeChildren();
+    stage->addChild(blink);
+    for (int i = 0; i < 6; ++i) stage->addChild(blob(100 + i * 120, 300, 60, 0xB392F0));
+    for (int i = 0; i < 8; ++i) {
+        blink->setX(blink->x() + 1);
+        same();
+    }
+    EXPECT_EQ(cached.cachedShapes(), 6u);
+}
+
+// The clear before drawing is left out only when the first thing drawn covers the whole output
+// with opaque paint: drawing over left-over pixels then gives what a snapshot on the stage colour does.
+TEST_F(RenderTest, ClearIsSkippedOnlyUnderAnOpaqueFullStageBackground) {
+    auto gradient = [](double alpha) {
+        Paint p;
+        p.kind = Paint::Kind::Linear;
+        p.x1 = 1280;
+        p.stops = {{0, 0x8FD3F4, 1}, {1, 0x3FA7D6, alpha}};
+        return p;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Graphics&)> draw;
+        double alpha;
+    };
+    const Case cases[] = {
+        {"opaque", [](Graphics& g) { g.beginFill(0x8FD3F4); g.drawRect(0, 0, 1280, 768); }, 1},
+        {"larger than the stage", [](Graphics& g) { g.beginFill(0x8FD3F4); g.drawRect(-50, -50, 1400, 900); }, 1},
+        {"opaque gradient", [&](Graphics& g) { g.beginGradientFill(gradient(1)); g.drawRect(0, 0, 1280, 768); }, 1},
+        {"a pixel short", [](Graphics& g) { g.beginFill(0x8FD3F4); g.drawRect(0, 0, 1279, 768); }, 1},
+        {"translucent fill", [](Graphics& g) { g.beginFill(0x8FD3F4, 0.9); g.drawRect(0, 0, 1280, 768); }, 1},
+        {"translucent gradient stop", [&](Graphics& g) { g.beginGradientFill(gradient(0.5)); g.drawRect(0, 0, 1280, 768); }, 1},
+        {"rounded corners", [](Graphics& g) { g.beginFill(0x8FD3F4); g.drawRoundRect(0, 0, 1280, 768, 40); }, 1},
+        {"node alpha", [](Graphics& g) { g.beginFill(0x8FD3F4); g.drawRect(0, 0, 1280, 768); }, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->removeChildren();
+        stage->backgroundColor = 0xFF00FF;
+        auto holder = std::make_shared<Container>();
+        auto bg = std::make_shared<Shape>();
+        c.draw(bg->graphics);
+        bg->setAlpha(c.alpha);
+        holder->addChild(bg);
+        holder->addChild(rect(100, 100, 50, 50, 0x6BCB77));
+        stage->addChild(holder);
+        auto expected = shot(640, 384);
+        render::Renderer r;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 384);
+        auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+        for (int frame = 0; frame < 6; ++frame) {
+            std::fill(px, px + 640 * 384, 0xFF123456u);  // what the last frame left
+            cairo_surface_mark_dirty(s);
+            cairo_t* cr = cairo_create(s);
+            r.drawStage(cr, *stage, 640, 384);
+            cairo_destroy(cr);
+            cairo_surface_flush(s);
+            int wrong = 0;
+            for (int y = 0; y < 384; ++y)
+                for (int x = 0; x < 640; ++x)
+                    if (px[y * 640 + x] != expected->getPixel32(x, y)) ++wrong;
+            EXPECT_EQ(wrong, 0) << "draw " << frame;
+        }
+        cairo_surface_destroy(s);
+    }
+}
+
+// The box blur against a plain sum over each window: the same values for small, odd and huge radii
+// and either edge value.
+TEST_F(RenderTest, BoxBlurMatchesAPlainWindowAverage) {
+    const int w = 37, h = 23;
+    std::vector<uint8_t> source(static_cast<size_t>(w) * h);
+    uint32_t seed = 7;
+    for (auto& v : source) {
+        seed = seed * 1103515245u + 12345u;
+        v = static_cast<uint8_t>(seed >> 24);
+    }
+    auto reference = [&](std::vector<uint8_t> p, int rx, int ry, int passes, uint8_t edge) {
+        auto at = [&](const std::vector<uint8_t>& q, int x, int y) -> uint32_t {
+            return (x < 0 || y < 0 || x >= w || y >= h) ? edge : q[static_cast<size_t>(y) * w + x];
+        };
+        for (int pass = 0; pass < passes; ++pass) {
+            if (rx > 0) {
+                std::vector<uint8_t> q = p;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        uint32_t sum = 0;
+                        for (int i = -rx; i <= rx; ++i) sum += at(q, x + i, y);
+                        uint32_t win = 2 * rx + 1;
+                        p[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((sum + win / 2) / win);
+                    }
+            }
+            if (ry > 0) {
+                std::vector<uint8_t> q = p;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        uint32_t sum = 0;
+                        for (int i = -ry; i <= ry; ++i) sum += at(q, x, y + i);
+                        uint32_t win = 2 * ry + 1;
+                        p[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((sum + win / 2) / win);
+                    }
+            }
+        }
+        return p;
+    };
+    struct Case {
+        int rx, ry, passes;
+        uint8_t edge;
+    };
+    for (const Case& c : {Case{1, 1, 1, 0}, Case{3, 0, 2, 0}, Case{0, 5, 1, 255}, Case{7, 2, 3, 255},
+                          Case{40, 40, 1, 0}, Case{256, 9, 2, 255}}) {
+        SCOPED_TRACE(std::to_string(c.rx) + "x" + std::to_string(c.ry) + " passes " + std::to_string(c.passes));
+        std::vector<uint8_t> got = source;
+        render::boxBlur(got, w, h, c.rx, c.ry, c.passes, c.edge);
+        EXPECT_EQ(got, reference(source, c.rx, c.ry, c.passes, c.edge));
     }
 }
 

@@ -239,6 +239,10 @@ TEST_F(SoundTest, DefinitionFaultsNameTheFileAndTheField) {
         {R"({"loop": true, "notes": [{"freq": 300}]})", "bad.json: loop: unknown field"},
     };
     const std::string deep = R"({"notes": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    // Each note within the length limit, but all of them together far more work than a sound may take.
+    std::string heavy = R"({"notes": [)";
+    for (int i = 0; i < 20; ++i) heavy += std::string(i ? "," : "") + R"({"freq": 300, "duration": 119000})";
+    heavy += "]}";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         std::string err = snd::library().define("bad", c.json, "bad.json");
@@ -247,6 +251,10 @@ TEST_F(SoundTest, DefinitionFaultsNameTheFileAndTheField) {
     }
     EXPECT_NE(snd::library().define("bad", deep, "bad.json").find("bad.json: (file): not valid JSON: nested deeper than 256"),
               std::string::npos);
+    std::string err = snd::library().define("bad", heavy, "heavy.json");
+    EXPECT_NE(err.find("heavy.json: notes: the notes sound for 2380 s in all, more than the 960 s"), std::string::npos)
+        << err;
+    EXPECT_FALSE(snd::library().has("bad"));
 
     // From a folder: the faulty file is reported by path and skipped, the others load.
     auto dir = std::filesystem::temp_directory_path() / ("washday-sound-" + std::to_string(::getpid()));
@@ -293,6 +301,33 @@ TEST_F(SoundTest, NoteNamesTempoAndRenderingAreExact) {
 TEST(SoundDefinition, NumberTooLargeForJsonIsAnError) {
     snd::Definition def;
     EXPECT_EQ(snd::parseDefinition(R"({"notes":[{"freq":1e400,"duration":10}]})", "big.json", def).rfind("big.json: ", 0), 0u);
+}
+
+// Rendered on a worker: the sound is there by name with its length at once, plays, records and
+// completes on the virtual clock as always, and its samples, once made, are the ones a render on
+// the loading thread gives.
+TEST_F(SoundTest, BackgroundRenderingNeverChangesWhatPlays) {
+    const std::string tune = R"({"notes":[{"freq":330,"duration":400,"release":100},{"wave":"noise","start":100,"duration":50,"lowpass":900}]})";
+    ASSERT_EQ(snd::library().define("tune", tune, "tune.json"), "");
+    const std::vector<float> direct = *snd::create("tune")->samples();
+
+    snd::library().renderInBackground(true);
+    ASSERT_EQ(snd::library().define("tune", tune, "tune.json"), "");
+    auto sound = snd::create("tune");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NEAR(sound->length(), 500, 0.05);
+    auto ch = sound->play();
+    int done = completions(ch);
+    std::vector<float> mixed(512);
+    snd::mix(mixed.data(), 512);  // silence or the start of the tune, never a wait
+    tickUntil(499);
+    EXPECT_EQ(count(done), 0);
+    tickUntil(502);
+    EXPECT_EQ(count(done), 1);
+    EXPECT_EQ(actions(), (std::vector<std::string>{"tune:play", "tune:complete"}));
+    snd::library().finishRendering();
+    EXPECT_EQ(*sound->samples(), direct);
+    snd::library().renderInBackground(false);
 }
 
 TEST_F(SoundTest, SilentSinkWithTheDummyDriverStillCompletes) {
