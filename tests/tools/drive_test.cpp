@@ -24,7 +24,7 @@ TEST(Drive, ScriptPlaysAndChecks) {
     auto shot = (std::filesystem::temp_directory_path() / "washday-drive-test.png").string();
     auto r = runScript("# a comment\ntick 2\nprint demo.title.text\ntap demo.sun\nexpect demo.tapCount.text 1\n"
                        "until demo.sun.scaleX 1.1 500\nwait 100\nprint demo.frame\nshot " + shot + "\nrestart\n"
-                       "expect demo.tapCount.text 0\nset-store levelsss selectCnt 3\nrestart\n"
+                       "expect demo.tapCount.text 0\nset demo.sun.x 40\nexpect demo.sun.x 40\nset-store levelsss selectCnt 3\nrestart\n"
                        "print-store levelsss selectCnt\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("demo.title.text = Washday"), std::string::npos);
@@ -45,6 +45,8 @@ TEST(Drive, FailuresAndBadLines) {
         {"tick 1\ndrag 1 2 3\n", 2, "t.drive:2: drag needs X1 Y1 X2 Y2 STEPS"},
         {"key sideways\n", 2, "unknown key 'sideways'"},
         {"set-store levelsss selectCnt\n", 2, "set-store needs STORE KEY NUMBER"},
+        {"set demo.sun.x\n", 2, "set needs PATH.PROPERTY NUMBER"},
+        {"set demo.nothing.x 3\n", 2, "set: nothing to set at 'demo.nothing.x'"},
     };
     for (auto& c : cases) {
         auto r = runScript(c.script);

@@ -136,6 +136,14 @@ int run(const std::string& script, const std::string& scriptName, const Options&
             auto st = rt::store::Store::open(w[1]);
             if (!st.set(w[2], rt::store::StoreValue(v[0])) || !st.flush())
                 return bad("set-store: cannot write " + w[1] + " " + w[2]);
+        } else if (cmd == "set") {
+            // Sets a number property of a node, such as the scene the shell builds next
+            // (set main.lev 4), so a script can start in a scene that only a transition leads to.
+            if (w.size() != 3 || !nums(2, 1, v)) return bad("set needs PATH.PROPERTY NUMBER");
+            auto dot = w[1].rfind('.');
+            auto node = dot == std::string::npos ? nullptr : h.find(w[1].substr(0, dot));
+            if (!node || !node->setProperty(w[1].substr(dot + 1), rt::Value(v[0])))
+                return bad("set: nothing to set at '" + w[1] + "'");
         } else if (cmd == "expect") {
             if (w.size() < 3) return bad("expect needs PATH.PROPERTY VALUE");
             std::string expected = line.substr(line.find(w[2], line.find(w[1]) + w[1].size()));
