@@ -23,6 +23,9 @@ rt::Filter glowOf(uint32_t colour) { return rt::Filter::glow(colour, 1, 5, 5, 4,
 
 void pointHand(const std::shared_ptr<rt::Node>& hand, double x, double y, std::optional<double> rotation) {
     if (!hand) return;
+    // A hand only shows the way: presses pass through it to what it points at.
+    hand->setMouseEnabled(false);
+    if (auto c = std::dynamic_pointer_cast<rt::Container>(hand)) c->setMouseChildren(false);
     hand->setPosition(x, y);
     if (rotation) hand->setRotation(*rotation);
     hand->setVisible(true);

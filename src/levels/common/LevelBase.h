@@ -38,7 +38,7 @@ inline const rt::Filter glow = glowOf(0xFFFFFF);   // the held item
 inline const rt::Filter glow1 = glowOf(0xFF17F5);  // the hinted item
 inline const rt::Filter gloww = glowOf(0xE91BE7);  // a door once its room is cleared
 
-// Shows a pointer hand at a place (rotation kept unless one is given).
+// Shows a pointer hand at a place (rotation kept unless one is given); presses pass through it.
 void pointHand(const std::shared_ptr<rt::Node>& hand, double x, double y, std::optional<double> rotation = {});
 
 // Help button and panel of one scene (Part of each scene's table of help and start of play).
