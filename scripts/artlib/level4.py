@@ -1,5 +1,6 @@
 """Scene 4, drying line: two washing lines, a drying rack, the rising sun, trees in the wind."""
 from artlib.draw import *  # noqa: F401,F403 (the drawing vocabulary)
+from artlib.garments import backing, bbox
 
 
 WET = {"color": "sea", "amount": 0.45}   # wet laundry: a darker, bluer tint
@@ -13,8 +14,6 @@ WHITE_ROPE = [(205, 298), (600, 298)]
 COLOR_ROPE = [(600, 298), (711, 300), (834, 315), (897, 335), (968, 355), (1010, 368)]
 # Scale of each garment as it hangs: its hem ends a little above its drip spots.
 HANG_SCALE = {1: 0.63, 2: 0.49, 3: 0.57, 4: 0.54, 5: 0.58, 6: 0.7, 7: 0.45, 8: 0.46, 9: 0.52, 10: 0.6}
-# Half the height of each garment's outline at scale 1 (the outline's origin is its middle).
-HALF_HEIGHT = {1: 56, 2: 59, 3: 58, 4: 58, 5: 38, 6: 56, 7: 44, 8: 48, 9: 56, 10: 46}
 PIECE_SCALE = 0.7
 TOY_SPOTS = {11: (95, 505), 12: (170, 505), 13: (245, 505), 14: (95, 565), 15: (170, 565), 16: (245, 565)}
 RACK = (170, 500)
@@ -37,12 +36,12 @@ def hang_place(n):
     x = HAND[n][0]
     rope = WHITE_ROPE if n <= 5 else COLOR_ROPE
     top = rope_y(rope, x) + 2
-    return x, top + HALF_HEIGHT[n] * HANG_SCALE[n]
+    return x, top - bbox(n)[1] * HANG_SCALE[n]
 
 
 def hanging_symbol(n):
     s = HANG_SCALE[n]
-    top = -HALF_HEIGHT[n] * s
+    top = bbox(n)[1] * s
     pegs = [rect(px - 5, top - 10, 10, 22, "wood", radius=4, stroke={"color": "ink", "width": 3})
             for px in (-12 * s * 2, 12 * s * 2)]
     return symbol("hang%d" % n, [
@@ -228,7 +227,7 @@ def symbols():
     syms += [toy_symbol(n) for n in range(11, 17)]
     for n in range(1, 17):
         syms.append(symbol("wetPiece%d" % n, [
-            layer("shadow", kf(1, shapes=[shadow(80, 46)])),
+            layer("shadow", kf(1, shapes=[shadow(80, 46), backing(n, PIECE_SCALE)])),
             layer("garment", kf(1, placements=[place("garment%d" % n, None, 0, 0, scale=PIECE_SCALE, tint=WET)]))],
             comment="wet garment %d lying on the grass, ready to hang" % n))
     syms += sun_symbols() + tree_symbols() + drip_symbols() + steam_symbol() + edge_symbols()

@@ -1,5 +1,6 @@
 """Scene 5, sorting: the dry laundry lies on the grass and goes into three baskets."""
 from artlib.draw import *  # noqa: F401,F403 (the drawing vocabulary)
+from artlib.garments import backing
 
 
 # Where the hint hand points at each piece; the piece lies just below that point.
@@ -87,8 +88,9 @@ def symbols():
             rect(-60, 14, 120, 36, band, radius=12, stroke={"color": "ink", "width": 3})]))],
             comment="a basket in the tutorial"))
     for n in range(1, 17):
-        syms.append(symbol("sortPiece%d" % n, [layer("garment", kf(1, placements=[
-            place("garment%d" % n, None, 0, 0, scale=PIECE_SCALE)]))], comment="dry garment %d" % n))
+        syms.append(symbol("sortPiece%d" % n, [layer("garment", kf(1, shapes=[backing(n, PIECE_SCALE)], placements=[
+            place("garment%d" % n, None, 0, 0, scale=PIECE_SCALE)]))],
+            comment="dry garment %d; a clear backing takes presses anywhere in its box" % n))
     syms.append(tutorial())
     syms.append(symbol("anipanel5", [
         layer("card", kf(1, placements=[place("helpPanelBack")])),
