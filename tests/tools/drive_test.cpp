@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -21,7 +23,9 @@ Outcome runScript(const std::string& script) {
 }  // namespace
 
 TEST(Drive, ScriptPlaysAndChecks) {
-    auto shot = (std::filesystem::temp_directory_path() / "washday-drive-test.png").string();
+    // A name of this process's own: test runs of other checkouts share the temporary folder.
+    auto shot = (std::filesystem::temp_directory_path() /
+                 ("washday-drive-test-" + std::to_string(getpid()) + ".png")).string();
     auto r = runScript("# a comment\ntick 2\nprint demo.title.text\ntap demo.sun\nexpect demo.tapCount.text 1\n"
                        "until demo.sun.scaleX 1.1 500\nwait 100\nprint demo.frame\nshot " + shot + "\nrestart\n"
                        "expect demo.tapCount.text 0\nset demo.sun.x 40\nexpect demo.sun.x 40\nset-store levelsss selectCnt 3\nrestart\n"
