@@ -2,6 +2,8 @@
 art format (docs/art-format.md). Standard library only; files are written by scripts/generated.py."""
 
 INK = {"color": "ink", "width": 4}
+# A fill that draws nothing: for lines drawn as open paths.
+NOFILL = {"type": "solid", "color": "white", "alpha": 0}
 
 
 def layer(name, *keyframes):
@@ -27,7 +29,7 @@ def place(symbol, name=None, x=0, y=0, **extra):
         p["name"] = name
     p["x"] = x
     p["y"] = y
-    p.update(extra)
+    p.update({k: v for k, v in extra.items() if v is not None})
     return p
 
 
@@ -67,7 +69,7 @@ def path(d, fill, stroke=INK):
     return s
 
 
-def symbol(name, layers, frames=None, labels=None, comment=None):
+def symbol(name, layers, frames=None, labels=None, comment=None, stops=None):
     s = {"name": name}
     if comment:
         s["comment"] = comment
@@ -75,6 +77,8 @@ def symbol(name, layers, frames=None, labels=None, comment=None):
         s["frames"] = frames
     if labels:
         s["labels"] = labels
+    if stops:
+        s["stops"] = stops
     s["layers"] = layers
     return s
 

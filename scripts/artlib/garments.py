@@ -1,4 +1,6 @@
 """The garments, drawn once and used by every scene (each keeps its colours everywhere)."""
+import re
+
 from artlib.draw import *  # noqa: F401,F403 (the drawing vocabulary)
 
 
@@ -75,6 +77,19 @@ GARMENTS = {
     15: ("pillow", "cream", "heart", "rose", (-40, -30, 40, 30)),
     16: ("shorts", "cocoa", "pocket", "wood", (-50, -32, 50, 0)),
 }
+
+
+def bbox(n):
+    """The box (x0, y0, x1, y1) of garment n's outline around its origin, control points included."""
+    nums = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", SHAPES[GARMENTS[n][0]])]
+    xs, ys = nums[0::2], nums[1::2]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def backing(n, scale):
+    """A clear rectangle over garment n's box at a scale: presses anywhere on the piece take it."""
+    x0, y0, x1, y1 = bbox(n)
+    return rect(x0 * scale, y0 * scale, (x1 - x0) * scale, (y1 - y0) * scale, "white", alpha=0)
 
 
 def garment_symbols():

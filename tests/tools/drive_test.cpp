@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -21,10 +23,12 @@ Outcome runScript(const std::string& script) {
 }  // namespace
 
 TEST(Drive, ScriptPlaysAndChecks) {
-    auto shot = (std::filesystem::temp_directory_path() / "washday-drive-test.png").string();
+    // A name of this process's own: test runs of other checkouts share the temporary folder.
+    auto shot = (std::filesystem::temp_directory_path() /
+                 ("washday-drive-test-" + std::to_string(getpid()) + ".png")).string();
     auto r = runScript("# a comment\ntick 2\nprint demo.title.text\ntap demo.sun\nexpect demo.tapCount.text 1\n"
                        "until demo.sun.scaleX 1.1 500\nwait 100\nprint demo.frame\nshot " + shot + "\nrestart\n"
-                       "expect demo.tapCount.text 0\nset-store levelsss selectCnt 3\nrestart\n"
+                       "expect demo.tapCount.text 0\nset demo.sun.x 40\nexpect demo.sun.x 40\nset-store levelsss selectCnt 3\nrestart\n"
                        "print-store levelsss selectCnt\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("demo.title.text = Washday"), std::string::npos);
@@ -64,6 +68,8 @@ TEST(Drive, FailuresAndBadLines) {
         {"tap 10\n", 2, "t.drive:1: tap needs X Y"},
         {"move 1 2 3\n", 2, "t.drive:1: move needs X Y"},
         {"restart now\n", 2, "unknown command 'restart'"},
+        {"set demo.sun.x\n", 2, "set needs PATH.PROPERTY NUMBER"},
+        {"set demo.nothing.x 3\n", 2, "set: nothing to set at 'demo.nothing.x'"},
     };
     for (auto& c : cases) {
         auto r = runScript(c.script);

@@ -155,6 +155,16 @@ int execute(const std::string& script, const std::string& scriptName, rt::testin
             auto st = rt::store::Store::open(w[1]);
             if (!st.set(w[2], rt::store::StoreValue(*n)) || !st.flush())
                 return bad("set-store: cannot write " + w[1] + " " + w[2]);
+        } else if (cmd == "set") {
+            // Sets a number property of a node, such as the scene the shell builds next
+            // (set main.lev 4), so a script can start in a scene that only a transition leads to.
+            auto n = w.size() == 3 ? rt::parseDecimal(w[2], -1e15, 1e15) : std::nullopt;
+            if (!n) return bad("set needs PATH.PROPERTY NUMBER, " + rt::decimalRange(-1e15, 1e15));
+            if (!harness) continue;
+            auto dot = w[1].rfind('.');
+            auto node = dot == std::string::npos ? nullptr : harness->find(w[1].substr(0, dot));
+            if (!node || !node->setProperty(w[1].substr(dot + 1), rt::Value(*n)))
+                return bad("set: nothing to set at '" + w[1] + "'");
         } else if (cmd == "expect") {
             if (w.size() < 3) return bad("expect needs PATH.PROPERTY VALUE");
             if (!harness) continue;

@@ -23,6 +23,9 @@ rt::Filter glowOf(uint32_t colour) { return rt::Filter::glow(colour, 1, 5, 5, 4,
 
 void pointHand(const std::shared_ptr<rt::Node>& hand, double x, double y, std::optional<double> rotation) {
     if (!hand) return;
+    // A hand only shows the way: presses pass through it to what it points at.
+    hand->setMouseEnabled(false);
+    if (auto c = std::dynamic_pointer_cast<rt::Container>(hand)) c->setMouseChildren(false);
     hand->setPosition(x, y);
     if (rotation) hand->setRotation(*rotation);
     hand->setVisible(true);
@@ -119,7 +122,7 @@ void LevelBase::setArmed(const std::shared_ptr<rt::Node>& n, bool armed) {
 void LevelBase::setupHelp(const HelpConfig& cfg) {
     help_ = cfg;
     if (auto bt = clip("help_bt")) bt->setScale(cfg.initialScale);
-    if (auto h = clip("hand_mc1")) h->setVisible(false);
+    if (auto h = helpPointer()) h->setVisible(false);
     // The panel only shows the tutorial; parked at y -300 after use it may still reach into the stage
     // (at opacity 0), so it never takes the pointer from what lies below it.
     if (auto panel = clip("anipanel")) {
@@ -139,8 +142,12 @@ void LevelBase::helpEntrance() {
     if (help_.growTo > 0) tween(bt, help_.growSecs, {{"scaleX", help_.growTo}, {"scaleY", help_.growTo}});
     after(help_.armAfterMs, [this] {
         armHelp(true);
-        if (auto h = clip("hand_mc1")) pointHand(h, help_.helpHand.x, help_.helpHand.y);
+        if (auto h = helpPointer()) pointHand(h, help_.helpHand.x, help_.helpHand.y);
     });
+}
+
+std::shared_ptr<rt::Clip> LevelBase::helpPointer() const {
+    return help_.helpHandName.empty() ? nullptr : clip(help_.helpHandName);
 }
 
 void LevelBase::armHelp(bool armed) {
@@ -154,7 +161,7 @@ void LevelBase::armHelp(bool armed) {
 
 void LevelBase::helpFunc(rt::Event&) {
     if (takenDown_) return;
-    if (auto h = clip("hand_mc1")) {
+    if (auto h = helpPointer()) {
         h->setVisible(false);
         if (help_.helpHandAway) h->setPosition(help_.helpHandAway->x, help_.helpHandAway->y);
     }
@@ -173,15 +180,26 @@ void LevelBase::helpFunc(rt::Event&) {
     });
 }
 
-void LevelBase::closeHelp() {
+void LevelBase::closeHelp(std::function<void()> onFaded) {
     auto panel = clip("anipanel");
     if (!panel) return;
     std::weak_ptr<rt::Clip> weakPanel = panel;
-    tween(panel, 1, {{"alpha", 0}}, [this, weakPanel] {
+    tween(panel, 1, {{"alpha", 0}}, [this, weakPanel, onFaded = std::move(onFaded)] {
         auto p = weakPanel.lock();
         if (!p) return;
         armHelp(true);
         tween(p, 1, {{"y", -300}});
+        if (onFaded) onFaded();
+    });
+}
+
+void LevelBase::closeHelpWithOverlay(std::function<void()> onFaded) {
+    auto black = clip("black");
+    if (black) tween(black, 1, {{"alpha", 0}});
+    std::weak_ptr<rt::Clip> weakBlack = black;
+    closeHelp([weakBlack, onFaded = std::move(onFaded)] {
+        if (auto b = weakBlack.lock()) b->setVisible(false);
+        if (onFaded) onFaded();
     });
 }
 

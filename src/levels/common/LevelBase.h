@@ -38,7 +38,7 @@ inline const rt::Filter glow = glowOf(0xFFFFFF);   // the held item
 inline const rt::Filter glow1 = glowOf(0xFF17F5);  // the hinted item
 inline const rt::Filter gloww = glowOf(0xE91BE7);  // a door once its room is cleared
 
-// Shows a pointer hand at a place (rotation kept unless one is given).
+// Shows a pointer hand at a place (rotation kept unless one is given); presses pass through it.
 void pointHand(const std::shared_ptr<rt::Node>& hand, double x, double y, std::optional<double> rotation = {});
 
 // Help button and panel of one scene (Part of each scene's table of help and start of play).
@@ -49,7 +49,8 @@ struct HelpConfig {
     double growTo = 0;           // > 0: grows from its scale to this in growSecs
     double growSecs = 0;
     double armAfterMs = 0;       // from the entrance to the moment `hp` answers
-    rt::Point helpHand;          // where `hand_mc1` is shown when `hp` answers
+    std::string helpHandName = "hand_mc1";  // the hand that points at the help button ("" for none)
+    rt::Point helpHand;          // where that hand is shown when `hp` answers
     std::optional<rt::Point> helpHandAway;  // where it goes at a help press (else only hidden)
     rt::Point panelPlace;        // where `anipanel` slides in 1 s
 };
@@ -82,7 +83,10 @@ public:
     void setupHelp(const HelpConfig& cfg);
     // Pointer down on `help_bt.hp`.
     void helpFunc(rt::Event& e);
-    void closeHelp();
+    // `onFaded` runs when the panel's fade has ended (as the panel starts to slide away).
+    void closeHelp(std::function<void()> onFaded = {});
+    // closeHelp, with the overlay `black` fading to 0 in the same second and hidden at the fade's end.
+    void closeHelpWithOverlay(std::function<void()> onFaded = {});
     bool helpOpenedOnce() const { return helpOpenedOnce_; }
 
     // ---- completion ----
@@ -108,6 +112,7 @@ private:
     void takeDown();
     void helpEntrance();
     void armHelp(bool armed);
+    std::shared_ptr<rt::Clip> helpPointer() const;
 
     HelpConfig help_;
     bool helpOpenedOnce_ = false;
