@@ -189,7 +189,8 @@ def board_symbol():
 
 
 def pile_symbol():
-    table = [rect(-90, 66, 180, 22, "wood", radius=8, stroke=INK),
+    table = [rect(-80, -100, 160, 166, "white", alpha=0),  # where the pile grows: the drop area
+             rect(-90, 66, 180, 22, "wood", radius=8, stroke=INK),
              rect(-78, 88, 14, 72, "wood", stroke=THIN), rect(64, 88, 14, 72, "wood", stroke=THIN),
              shadow(190, 166)]
     keys = [kf(1, shapes=[ellipse(-60, 50, 120, 16, "night", alpha=0.15)])]
@@ -323,7 +324,7 @@ def scene_symbol():
     frame3 = [
         layer("wardrobe", kf(3, placements=[place("l6WardrobePicture", "baseImage", 0, 0)])),
         layer("zoom", kf(3, placements=[place("l6ZoomLens", "hit1", ZOOM_POINT[0], ZOOM_POINT[1])])),
-        layer("back", kf(3, placements=[place("backButton", "back_btn", 110, 650)])),
+        layer("back", kf(3, placements=[place("backButton", "back_btn", 1180, 520)])),
     ]
     buttons = layer("buttons", kf(1, 3, placements=[place("skipButton", "skip_bt", 1500, 704),
                                                      place("nextButton", "next_bt", 1500, 609)]))
@@ -365,7 +366,7 @@ def wardrobe_symbols():
     layers = [
         layer("room", kf(1, shapes=room)),
         layer("wardrobe", kf(1, placements=[place("l6Wardrobe", "boc", wx, wy)])),
-        layer("markers", kf(1, placements=[place("l6Marker", "ddd%d" % k, px, py - 24) for k, (px, py) in PLACES.items()])),
+        layer("markers", kf(1, placements=[place("l6Marker", "ddd%d" % k, px - 36, py - 22, scale=0.8) for k, (px, py) in PLACES.items()])),
         layer("items", kf(1, placements=[place("garment%d" % k, "item%d" % k, ix, iy, scale=ITEM_SCALE)
                                          for k, (ix, iy) in ITEMS.items()])),
         layer("hand", kf(1, placements=[place("pointerHand", "hand_mcc", 1161, 136, rotation=90, scale=0.6)])),
