@@ -618,10 +618,10 @@ TEST(Level6, TakenDownMidCarryNothingStaysInViewOrFires) {
     auto obj = t.at("place.dd.obj2");
     t.h().move(obj.x, obj.y);
     t.h().press(obj.x, obj.y);
-    t.h().move(400, 500);
+    t.h().move(700, 380);
     t.h().tick();
     auto copy = t.s.shell->container->getChildByName("drs2");
-    ASSERT_TRUE(copy->visible());
+    ASSERT_TRUE(copy && copy->visible());
     t.s.shell->container->removeChild(t.s.level.get());
     t.s.shell->bgClip.reset();
     t.h().move(300, 560);
