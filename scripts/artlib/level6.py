@@ -398,18 +398,19 @@ def tutorial_symbols(prefix, glove):
         symbol(P + "Creases", [layer("lines", kf(1, shapes=crease_shapes()))], comment="creases"),
         symbol(P + "Folded", [layer("folded", kf(1, shapes=folded_shapes(1)))], comment="garment 1 folded"),
     ]
-    S = 0.32
-    board = (-60, 10)
-    basket = (200, 0)
-    home = (120, 40)
-    lay = (board[0], board[1] - 6)
+    S = 0.42
+    board = (-90, -5)
+    basket = (190, 10)
+    home = (75, 40)
+    lay = (board[0], board[1] - 8)
+    on_board = 0.63
 
     def tw(p, on):
         if on:
             p["tween"] = "sineInOut"
         return p
 
-    def g(x, y, scale=0.3, on=False):
+    def g(x, y, scale=0.4, on=False):
         return tw(place(P + "Garment", "g", x, y, scale=scale), on)
 
     def hand(x, y, on=True):
@@ -419,9 +420,9 @@ def tutorial_symbols(prefix, glove):
         return tw(place(P + "Iron", "ironbox", x, y, scale=S * 0.9), on)
 
     def creases(alpha, on=True):
-        return tw(place(P + "Creases", "sh", lay[0], lay[1], scale=0.48, alpha=alpha), on)
+        return tw(place(P + "Creases", "sh", lay[0], lay[1], scale=on_board, alpha=alpha), on)
 
-    strokes = [(26, -40), (32, 40), (38, -40), (44, 40), (50, -20)]
+    strokes = [(26, -55), (32, 55), (38, -55), (44, 55), (50, -25)]
     taps = [(56, 4, 40), (60, 2, 26), (62, 2, 40), (64, 2, 26)]
     layers = [
         layer("board", kf(1, 67, placements=[place(P + "Board", "place", board[0], board[1], scale=S)])),
@@ -429,8 +430,8 @@ def tutorial_symbols(prefix, glove):
         layer("garment",
               kf(1, placements=[g(basket[0], basket[1] - 18)]),
               kf(2, 19, placements=[g(basket[0], basket[1] - 18, on=True)]),
-              kf(21, 43, placements=[g(lay[0], lay[1], 0.48)]),
-              kf(64, 4, placements=[place(P + "Folded", "g", lay[0] + 2, lay[1] + 6, scale=0.5)])),
+              kf(21, 43, placements=[g(lay[0], lay[1], on_board)]),
+              kf(64, 4, placements=[place(P + "Folded", "g", lay[0] + 2, lay[1] + 8, scale=0.65)])),
         layer("creases", kf(21, 10, placements=[creases(1)]), kf(31, 24, placements=[creases(0.5)]),
               kf(55, placements=[creases(0, on=False)])),
         layer("rim", kf(1, 67, placements=[place(P + "Rim", "di1", basket[0], basket[1], scale=S)])),
