@@ -13,6 +13,9 @@
 #include "levels/level5/hgjny_892.h"
 #include "levels/level5/level5.h"
 #include "levels/level5/srfgsxg_911.h"
+#include "levels/level6/GarmentClip.h"
+#include "levels/level6/dfdcopy9_210.h"
+#include "levels/level6/level6.h"
 #include "runtime/art/Link.h"
 
 namespace levels {
@@ -31,6 +34,9 @@ void registerLevelClasses() {
     rt::art::link<level5::gttg_884>("gttg_884");
     rt::art::link<level5::hgjny_892>("hgjny_892");
     rt::art::link<level5::hggyjh_899>("hggyjh_899");
+    rt::art::link<level6::level6>("level6");
+    rt::art::link<level6::dfdcopy9_210>("dfdcopy9_210");
+    level6::GarmentClip::linkAll();
 }
 
 }  // namespace levels

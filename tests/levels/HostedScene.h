@@ -62,6 +62,7 @@ public:
     void incFun() override { record("incFun"); }
     void incFun1() override { record("incFun1"); }
     void playSound(const std::string& id) override { record("playSound:" + id); }
+    void stopSound() override { record("stopSound"); }
     void commonSnd(const std::string& id) override { record("commonSnd:" + id); }
     void stopCommon() override {
         wtVar = false;

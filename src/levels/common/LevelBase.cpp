@@ -48,6 +48,10 @@ void LevelBase::playSound(const std::string& soundId) {
     else rt::log::trace("[levels] no host: playSound(" + soundId + ") skipped");
 }
 
+void LevelBase::stopSound() {
+    if (auto* h = host()) h->stopSound();
+}
+
 void LevelBase::finishScene(int nextLev, int shareNo, Transition t) {
     auto* h = host();
     if (!h) {
@@ -121,24 +125,34 @@ void LevelBase::setArmed(const std::shared_ptr<rt::Node>& n, bool armed) {
 
 void LevelBase::setupHelp(const HelpConfig& cfg) {
     help_ = cfg;
-    if (auto bt = clip("help_bt")) bt->setScale(cfg.initialScale);
+    if (auto bt = helpButton()) bt->setScale(cfg.initialScale);
     if (auto h = helpPointer()) h->setVisible(false);
-    // The panel only shows the tutorial; parked at y -300 after use it may still reach into the stage
-    // (at opacity 0), so it never takes the pointer from what lies below it.
-    if (auto panel = clip("anipanel")) {
-        panel->setMouseEnabled(false);
-        panel->setMouseChildren(false);
-    }
+    quietPanel();
     after(cfg.entranceMs, [this] { helpEntrance(); });
 }
 
+void LevelBase::quietPanel() {
+    // The panel only shows the tutorial; parked at y -300 after use it may still reach into the stage
+    // (at opacity 0), so it never takes the pointer from what lies below it.
+    if (auto panel = helpPanel()) {
+        panel->setMouseEnabled(false);
+        panel->setMouseChildren(false);
+    }
+}
+
 void LevelBase::helpEntrance() {
-    auto bt = clip("help_bt");
+    auto bt = helpButton();
     if (!bt) {
         rt::log::trace("[levels] " + name() + ": no help_bt");
         return;
     }
-    bt->setPosition(help_.entrance.x, help_.entrance.y);
+    quietPanel();
+    if (help_.entranceSecs > 0) {
+        bt->setVisible(true);
+        tween(bt, help_.entranceSecs, {{"x", help_.entrance.x}, {"y", help_.entrance.y}});
+    } else {
+        bt->setPosition(help_.entrance.x, help_.entrance.y);
+    }
     if (help_.growTo > 0) tween(bt, help_.growSecs, {{"scaleX", help_.growTo}, {"scaleY", help_.growTo}});
     after(help_.armAfterMs, [this] {
         armHelp(true);
@@ -152,7 +166,8 @@ std::shared_ptr<rt::Clip> LevelBase::helpPointer() const {
 
 void LevelBase::armHelp(bool armed) {
     hpPress_.disconnect();
-    auto hp = std::dynamic_pointer_cast<rt::Node>(find("help_bt.hp"));
+    auto bt = helpButton();
+    auto hp = bt ? bt->getChildByName("hp") : nullptr;
     if (!hp) return;
     if (!armed) return;
     setArmed(hp, true);
@@ -166,7 +181,7 @@ void LevelBase::helpFunc(rt::Event&) {
         if (help_.helpHandAway) h->setPosition(help_.helpHandAway->x, help_.helpHandAway->y);
     }
     armHelp(false);
-    auto panel = clip("anipanel");
+    auto panel = helpPanel();
     if (!panel) return;
     panel->setAlpha(1);
     auto ani = panel->child<rt::Clip>("ani");
@@ -181,7 +196,7 @@ void LevelBase::helpFunc(rt::Event&) {
 }
 
 void LevelBase::closeHelp(std::function<void()> onFaded) {
-    auto panel = clip("anipanel");
+    auto panel = helpPanel();
     if (!panel) return;
     std::weak_ptr<rt::Clip> weakPanel = panel;
     tween(panel, 1, {{"alpha", 0}}, [this, weakPanel, onFaded = std::move(onFaded)] {
@@ -212,7 +227,7 @@ void LevelBase::bringInNext(const std::shared_ptr<rt::Node>& button, double x, d
         tween(button, seconds, {{"x", x}, {"y", y}});
     }
     if (fadeHelp) {
-        if (auto bt = clip("help_bt")) tween(bt, 2, {{"alpha", 0}});
+        if (auto bt = helpButton()) tween(bt, 2, {{"alpha", 0}});
     }
 }
 

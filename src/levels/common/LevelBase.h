@@ -8,8 +8,8 @@
 //  - Time. Scenes and their clips use the node's own time (after, every, tween, sequence, onTick,
 //    listen): when the scene is taken down (it leaves the stage) all of it stops, any drag ends and
 //    the scene calls the shell no more, so nothing runs into a scene that the shell has removed.
-//  - Help. setupHelp(HelpConfig) schedules the help button's entrance (move, optional growth), arms
-//    `help_bt.hp` for the press, places the help pointer hand, opens `anipanel` (slide, tutorial from
+//  - Help. setupHelp(HelpConfig) schedules the help button's entrance (move or slide, optional
+//    growth), arms `help_bt.hp` for the press, places the help pointer hand, opens `anipanel` (slide, tutorial from
 //    frame 2) and closeHelp() takes it away again (fade 1 s, slide to y -300 in 1 s, `hp` re-armed at
 //    the start of that slide). Hooks: onTutorialStarted(first) and the scene's own addevent().
 //  - Tutorial calls. A TutorialClip (or any SceneClip) calls its owning scene by operation name
@@ -46,6 +46,7 @@ struct HelpConfig {
     double initialScale = 1;     // help button scale at creation (0 to grow in)
     double entranceMs = 1000;    // delay from creation to the entrance
     rt::Point entrance;          // where the button goes
+    double entranceSecs = 0;     // > 0: the button is shown and slides there in this time
     double growTo = 0;           // > 0: grows from its scale to this in growSecs
     double growSecs = 0;
     double armAfterMs = 0;       // from the entrance to the moment `hp` answers
@@ -67,6 +68,7 @@ public:
     // True once the scene has left the stage after being on it: everything it owns has stopped.
     bool takenDown() const { return takenDown_; }
     void playSound(const std::string& soundId);
+    void stopSound();
     // Sets `lev`, turns the share flag `shareNo` from 1 to 2 with incFun() and runs the transition.
     void finishScene(int nextLev, int shareNo, Transition t);
 
@@ -98,6 +100,10 @@ public:
 
     // ---- children ----
     std::shared_ptr<rt::Clip> clip(std::string_view name) const { return child<rt::Clip>(name); }
+    // The help button (child `hp` takes the press) and the help panel (child `ani`): the scene's
+    // own `help_bt` and `anipanel`, or the shell's for a scene that borrows them.
+    virtual std::shared_ptr<rt::Clip> helpButton() const { return clip("help_bt"); }
+    virtual std::shared_ptr<rt::Clip> helpPanel() const { return clip("anipanel"); }
     // Switches an item on or off for pointer input as one piece (its children never take the press).
     static void setArmed(const std::shared_ptr<rt::Node>& n, bool armed);
 
@@ -111,6 +117,7 @@ protected:
 private:
     void takeDown();
     void helpEntrance();
+    void quietPanel();
     void armHelp(bool armed);
     std::shared_ptr<rt::Clip> helpPointer() const;
 

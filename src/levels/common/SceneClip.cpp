@@ -9,7 +9,13 @@ namespace levels::common {
 SceneClip::SceneClip() = default;
 SceneClip::~SceneClip() = default;
 
-LevelBase* SceneClip::ownerScene() { return parent() ? sceneOf(parent()) : nullptr; }
+LevelBase* SceneClip::ownerScene() {
+    if (!parent()) return nullptr;
+    if (LevelBase* scene = sceneOf(parent())) return scene;
+    // A clip of the shell's own art (the borrowed help panel) serves the scene the shell runs.
+    if (auto* h = SceneHost::of(this)) return dynamic_cast<LevelBase*>(h->runningScene());
+    return nullptr;
+}
 
 bool SceneClip::callScene(const std::string& op) {
     LevelBase* owner = ownerScene();

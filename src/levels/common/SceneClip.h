@@ -1,8 +1,9 @@
 #pragma once
 // A timeline clip that belongs to a scene and calls the scene's operations by name.
 //
-// The call goes to the scene that owns the clip (its nearest scene ancestor) and only while that
-// scene runs: under a host it must be the host's running scene; without a host (a test on a bare
+// The call goes to the scene that owns the clip (its nearest scene ancestor; for a clip of the
+// shell's own art, such as the borrowed help panel's tutorial, the scene the shell runs) and only
+// while that scene runs: under a host it must be the host's running scene; without a host (a test on a bare
 // stage) the owner is called directly. Once the owner has been taken down, or the clip has been
 // detached from it, the call is dropped with a log line. A clip that leaves the stage stops its
 // timeline; its own time (Node::after, tween, ...) stops with it.
@@ -21,7 +22,8 @@ public:
 
     // Calls the owning scene's operation `op`; false when the call was dropped.
     bool callScene(const std::string& op);
-    // The owning scene, when the clip is still inside it.
+    // The owning scene: the one the clip is inside, else the shell's running scene (none when the
+    // clip is detached or the shell runs none).
     LevelBase* ownerScene();
 
 protected:
