@@ -137,7 +137,7 @@ public:
     bool soundVar1 = false;
     bool wtVar = false;
     void playSound(const std::string& soundId) override;
-    void stopSound();
+    void stopSound() override;
     void commonSnd(const std::string& soundId) override;
     void stopCommon() override;
     void activateSound(bool action);

@@ -45,6 +45,11 @@ void LevelBase::playSound(const std::string& soundId) {
     else rt::log::trace("[levels] no host: playSound(" + soundId + ") skipped");
 }
 
+void LevelBase::stopSound() {
+    if (auto* h = host()) h->stopSound();
+    else rt::log::trace("[levels] no host: stopSound() skipped");
+}
+
 void LevelBase::finishScene(int nextLev, int shareNo, Transition t) {
     auto* h = host();
     if (!h) {
@@ -119,7 +124,7 @@ void LevelBase::setArmed(const std::shared_ptr<rt::Node>& n, bool armed) {
 void LevelBase::setupHelp(const HelpConfig& cfg) {
     help_ = cfg;
     if (auto bt = clip("help_bt")) bt->setScale(cfg.initialScale);
-    if (auto h = clip("hand_mc1")) h->setVisible(false);
+    if (auto h = clip(cfg.helpHandName)) h->setVisible(false);
     // The panel only shows the tutorial; parked at y -300 after use it may still reach into the stage
     // (at opacity 0), so it never takes the pointer from what lies below it.
     if (auto panel = clip("anipanel")) {
@@ -139,7 +144,7 @@ void LevelBase::helpEntrance() {
     if (help_.growTo > 0) tween(bt, help_.growSecs, {{"scaleX", help_.growTo}, {"scaleY", help_.growTo}});
     after(help_.armAfterMs, [this] {
         armHelp(true);
-        if (auto h = clip("hand_mc1")) pointHand(h, help_.helpHand.x, help_.helpHand.y);
+        if (auto h = clip(help_.helpHandName)) pointHand(h, help_.helpHand.x, help_.helpHand.y);
     });
 }
 
@@ -154,7 +159,7 @@ void LevelBase::armHelp(bool armed) {
 
 void LevelBase::helpFunc(rt::Event&) {
     if (takenDown_) return;
-    if (auto h = clip("hand_mc1")) {
+    if (auto h = clip(help_.helpHandName)) {
         h->setVisible(false);
         if (help_.helpHandAway) h->setPosition(help_.helpHandAway->x, help_.helpHandAway->y);
     }
@@ -162,7 +167,8 @@ void LevelBase::helpFunc(rt::Event&) {
     auto panel = clip("anipanel");
     if (!panel) return;
     panel->setAlpha(1);
-    auto ani = panel->child<rt::Clip>("ani");
+    if (help_.panelIsTutorial) panel->setVisible(true);
+    auto ani = help_.panelIsTutorial ? panel : panel->child<rt::Clip>("ani");
     if (ani) ani->goTo(1);
     bool first = !helpOpenedOnce_;
     helpOpenedOnce_ = true;
@@ -183,6 +189,11 @@ void LevelBase::closeHelp() {
         armHelp(true);
         tween(p, 1, {{"y", -300}});
     });
+}
+
+void LevelBase::hideHelpAtOnce() {
+    if (auto panel = clip("anipanel")) panel->setVisible(false);
+    armHelp(true);
 }
 
 // ---- completion ----

@@ -49,9 +49,11 @@ struct HelpConfig {
     double growTo = 0;           // > 0: grows from its scale to this in growSecs
     double growSecs = 0;
     double armAfterMs = 0;       // from the entrance to the moment `hp` answers
-    rt::Point helpHand;          // where `hand_mc1` is shown when `hp` answers
+    rt::Point helpHand;          // where the help pointer hand is shown when `hp` answers
     std::optional<rt::Point> helpHandAway;  // where it goes at a help press (else only hidden)
     rt::Point panelPlace;        // where `anipanel` slides in 1 s
+    std::string helpHandName = "hand_mc1";  // the help pointer hand
+    bool panelIsTutorial = false;  // `anipanel` is the tutorial clip itself (no child `ani`); shown at a press
 };
 
 class LevelBase : public rt::Clip {
@@ -66,6 +68,8 @@ public:
     // True once the scene has left the stage after being on it: everything it owns has stopped.
     bool takenDown() const { return takenDown_; }
     void playSound(const std::string& soundId);
+    // Stops the effect that playSound started last (a looping wash or spin).
+    void stopSound();
     // Sets `lev`, turns the share flag `shareNo` from 1 to 2 with incFun() and runs the transition.
     void finishScene(int nextLev, int shareNo, Transition t);
 
@@ -83,6 +87,8 @@ public:
     // Pointer down on `help_bt.hp`.
     void helpFunc(rt::Event& e);
     void closeHelp();
+    // Hides the help panel and re-arms `hp` at once (the washing machine's close).
+    void hideHelpAtOnce();
     bool helpOpenedOnce() const { return helpOpenedOnce_; }
 
     // ---- completion ----

@@ -5,10 +5,15 @@
 // scene runs: under a host it must be the host's running scene; without a host (a test on a bare
 // stage) the owner is called directly. Once the owner has been taken down, or the clip has been
 // detached from it, the call is dropped with a log line. A clip that leaves the stage stops its
-// timeline; its own time (Node::after, tween, ...) stops with it.
+// timeline; its own time (Node::after, tween, ...) stops with it. Sounds and other shell calls of
+// a clip follow the same rule (runningOwner).
 #include <string>
 
 #include "runtime/display/Clip.h"
+
+namespace levels {
+class SceneHost;
+}
 
 namespace levels::common {
 
@@ -23,6 +28,10 @@ public:
     bool callScene(const std::string& op);
     // The owning scene, when the clip is still inside it.
     LevelBase* ownerScene();
+    // The owning scene while it runs (see above); none, with a log line naming `what`, otherwise.
+    LevelBase* runningOwner(const std::string& what);
+    // The shell's sound through the running owner (dropped otherwise).
+    void playSound(const std::string& soundId);
 
 protected:
     void stageChanged(bool added) override;

@@ -47,6 +47,8 @@ public:
 
     // ---- sound ----
     virtual void playSound(const std::string& soundId) = 0;
+    // Stops the effect that playSound started last (the looping wash and spin sounds).
+    virtual void stopSound() = 0;
     virtual void commonSnd(const std::string& soundId) = 0;
     virtual void stopCommon() = 0;
     virtual bool getWtVar() const = 0;
