@@ -320,8 +320,8 @@ def tutorial():
 # ---- the scene ----
 
 def room(frame):
-    wall = "cream" if frame < 3 else "sky"
-    return [rect(0, 0, 1280, 768, wall), rect(0, 0, 1280, 768, "sky", alpha=0.15),
+    tint = "sky" if frame < 3 else "lavender"
+    return [rect(0, 0, 1280, 768, "cream"), rect(0, 0, 1280, 768, tint, alpha=0.15 if frame < 3 else 0.25),
             rect(0, 520, 1280, 248, "wood", alpha=0.35)] + [
         rect(x, 520, 4, 248, "wood", alpha=0.25) for x in range(80, 1280, 160)] + [
         rect(330, 120, 220, 150, "sky", radius=14, stroke=INK),               # window
