@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "HostedScene.h"
+#include "RandomInput.h"
 #include "levels/dryclothh/dryclothh.h"
 #include "levels/level3/level3.h"
 #include "runtime/anim/Tween.h"
@@ -17,6 +18,8 @@ std::string zone(int n) { return num("dryer.item", n) + (n == 1 ? ".pi" : n == 2
 struct Dryer {
     explicit Dryer(int shareValue = 1) : s("level3", true, shareValue) {
         s.h->tick();
+        // Past its intro (a help opened now leaves the frame alone) and on the dryer's frame.
+        static_cast<levels::level3::level3&>(*s.level).onevar1 = true;
         s.level->goTo(3);
         d = s.at<dryclothh>("dryer");
     }
@@ -233,4 +236,42 @@ TEST(Dryer, TakenDownMidSpinStopsItsSoundAndTime) {
     t.s.h->advance(3000);
     EXPECT_EQ(t.d->count1, 0);
     EXPECT_EQ(t.s.countOf("stopSound"), 1);
+}
+
+TEST(Dryer, RandomInputAtAnyMomentNeverBreaksIt) {
+    for (unsigned seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE(seed);
+        Dryer t;
+        levels::testing::RandomInput stray(t.s, seed, {"dryer.item1", "dryer.item2", "dryer.item3", "dryer.but",
+                                                       "dryer.openDoor", "help_bt.hp"});
+        auto has = [&](const std::string& path) {
+            auto n = t.s.level->find(path);
+            return n && n->onStage() && n->visible();
+        };
+        const int waiting[] = {0, 2, 7, 12}, loaded[] = {0, 3, 8, 13}, shut[] = {0, 4, 9, 14}, dry[] = {0, 5, 10, 15},
+                  offered[] = {0, 6, 11, 16};
+        const char* shutTap[] = {"", "click2", "click6", "click11"};
+        const char* openTap[] = {"", "click5", "click10", "click18"};
+        for (int step = 0; step < 2000 && t.s.countOf("removefun") == 0; ++step) {
+            stray.some();
+            int th = t.d->th, d = t.door();
+            if (d == 18 && has("next_bt")) t.s.tapAt("next_bt");
+            else if (d == 1 && has("dryer.openDoor.click1")) t.s.tapAt("dryer.openDoor.click1");
+            else if (d == waiting[th] && t.s.at(num("dryer.item", th))->x() != -233) t.s.tapAt(num("dryer.item", th));
+            else if (d == waiting[th] && has(num("dryer.item", th) + "." + num("obj", th)))
+                t.dragOnto(num("dryer.item", th) + "." + num("obj", th), num("dryer.openDoor.f", th));
+            else if (d == loaded[th]) t.s.tapAt(std::string("dryer.openDoor.") + shutTap[th]);
+            else if (d == shut[th] && t.d->currentFrame() == 1) t.s.tapAt("dryer.but");
+            else if (d == dry[th] && has(std::string("dryer.openDoor.") + openTap[th]))
+                t.s.tapAt(std::string("dryer.openDoor.") + openTap[th]);
+            else if (d == offered[th] && has(num("dryer.openDoor.obj", th))) t.dragOnto(num("dryer.openDoor.obj", th), zone(th));
+            t.s.h->advance(stray.any(50, 400));
+        }
+        t.s.h->advance(1000);
+        EXPECT_EQ(t.s.countOf("removefun"), 1);
+        EXPECT_EQ(t.s.countOf("incFun"), 2);
+        EXPECT_EQ(t.d->count1, 3);
+        EXPECT_EQ(t.s.countOf("playSound:spin"), 3);
+        EXPECT_FALSE(t.s.shell->lvar);
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HostedScene.h"
+#include "RandomInput.h"
 #include "levels/level3/level3.h"
 #include "runtime/anim/Tween.h"
 
@@ -424,5 +425,77 @@ TEST(Level3, ClipCallsReachOnlyTheRunningSceneAndTakeDownStopsAll) {
         s.h->advance(3000);
         EXPECT_EQ(scene(s).count1, 0);
         EXPECT_EQ(s.countOf("stopSound"), 1) << "the looping wash sound stops with the scene";
+    }
+}
+
+namespace {
+
+// A player who always knows the next step, among presses, drags and releases at random places and
+// moments. Returns false when the scene did not leave within the time limit.
+bool playAmongRandomInput(HostedScene& s, unsigned seed) {
+    levels::testing::RandomInput stray(s, seed, {"item1", "item2", "item3", "washing.liquid", "washing.but",
+                                                 "panel.washing.but", "panel.washing.liquid", "help_bt.hp",
+                                                 "washing.openDoor", "lp1.liquid1", "lp2.liquid2", "lp3.liquid3"});
+    auto& sc = scene(s);
+    auto has = [&](const std::string& path) {
+        auto n = s.level->find(path);
+        return n && n->onStage() && n->visible();
+    };
+    for (int step = 0; step < 2000 && s.countOf("removefun2") == 0; ++step) {
+        stray.some();
+        if (s.countOf("removefun2")) break;
+        if (sc.currentFrame() == 1) {
+            s.tapAt("help_bt.hp");
+            s.h->advance(300);
+            continue;
+        }
+        int th = sc.th, d = door(s);
+        const int waiting[] = {0, 2, 7, 12}, loaded[] = {0, 3, 8, 13}, shut[] = {0, 4, 9, 14}, washed[] = {0, 5, 10, 15},
+                  offered[] = {0, 6, 11, 16};
+        const char* shutTap[] = {"", "click2", "click6", "click11"};
+        const char* openTap[] = {"", "click5", "click10", "click18"};
+        const char* doseTap[] = {"", "click4", "click8", "click13"};
+        int open = th == 1 ? 2 : th == 2 ? 10 : 18;  // both drawers, open for the dose
+        int ready = th == 1 ? 1 : th == 2 ? 9 : 17;  // the machine's drawer before the dose
+        if (d == 1 && has("washing.openDoor.click1")) s.tapAt("washing.openDoor.click1");
+        else if (d == waiting[th] && s.at("item" + std::to_string(th))->x() < 540) s.tapAt(num("item", th));
+        else if (d == waiting[th] && has(num("item", th) + "." + num("obj", th)))
+            dragOnto(s, num("item", th) + "." + num("obj", th), "washing.openDoor." + num("f", th));
+        else if (d == loaded[th]) s.tapAt(std::string("washing.openDoor.") + shutTap[th]);
+        else if (d == shut[th] && machineDrawer(s) == ready)
+            s.tapAt(s.at("panel")->scaleX() > 3.9 ? "panel.washing.liquid" : "washing.liquid");
+        else if (d == shut[th] && machineDrawer(s) == open && has(num("lp", th) + "." + num("liquid", th)) &&
+                 s.at(num("lp", th))->x() < 1000)
+            dragOnto(s, num("lp", th) + "." + num("liquid", th), "panel.washing.liquid." + num("l", th), 10);
+        else if (d == shut[th] && has(std::string("panel.washing.liquid.") + doseTap[th]))
+            s.tapAt(std::string("panel.washing.liquid.") + doseTap[th]);
+        else if (d == shut[th] && (zoomDrawer(s) == open + 6) && s.at("panel")->scaleX() > 3.9)
+            s.tapAt("panel.washing.but");
+        else if (d == washed[th] && has(std::string("washing.openDoor.") + openTap[th]))
+            s.tapAt(std::string("washing.openDoor.") + openTap[th]);
+        else if (d == offered[th] && has("washing.openDoor." + num("obj", th)))
+            dragOnto(s, "washing.openDoor." + num("obj", th), basketZone(th));
+        s.h->advance(stray.any(50, 400));
+    }
+    s.h->advance(1500);
+    return s.countOf("removefun2") == 1;
+}
+
+}  // namespace
+
+TEST(Level3, RandomInputAtAnyMomentNeverBreaksTheScene) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        HostedScene s("level3");
+        ASSERT_TRUE(playAmongRandomInput(s, seed)) << "door " << door(s) << " load " << scene(s).th;
+        EXPECT_EQ(s.countOf("incFun"), 1);
+        EXPECT_EQ(s.shell->lev, 4);
+        EXPECT_EQ(frameOf(s, "item1"), 2);
+        EXPECT_EQ(frameOf(s, "item2"), 2);
+        EXPECT_EQ(frameOf(s, "item3"), 2);
+        EXPECT_EQ(scene(s).count1, 3);
+        s.h->advance(5000);
+        EXPECT_EQ(s.countOf("removefun2"), 1);
+        EXPECT_EQ(s.countOf("incFun"), 1);
     }
 }
