@@ -288,14 +288,15 @@ def tutorial():
     g = "garment%d" % LOAD_GARMENT[1]
     return stopped(symbol("tgfdcyhgtyijk_536", [
         layer("card", kf(1, 73, placements=card)),
+        layer("shadows", kf(1, 73, shapes=[ellipse(325, 382, 240, 16, "night", alpha=0.2),
+                                           ellipse(35, 418, 160, 16, "night", alpha=0.2)],
+                            placements=[place("emptyClip", "sh", 445, 398), place("emptyClip", "sh1", 115, 426)])),
         layer("machine", kf(1, 73, shapes=machine)),
         layer("door", kf(1, 30, shapes=door_open, placements=[place("doorTapOpen", "click2", 445, 290, scale=0.6)]),
               kf(31, 43, shapes=door_shut, placements=[place("doorTapShut", "click1", 445, 290, scale=0.6)])),
         layer("basket", kf(1, 73, shapes=basket, placements=[place("basketZone", "pi", 115, 350, scale=0.7),
                                                              place("basketZone", "pi2", 115, 390, scale=0.5,
                                                                    alpha=0)])),
-        layer("shadows", kf(1, 73, shapes=[shadow(240, 398), shadow(160, 426)],
-                            placements=[place("emptyClip", "sh", 445, 398), place("emptyClip", "sh1", 115, 426)])),
         layer("garment", kf(1, 6, placements=[place(g, "obj1", 115, 330, scale=0.6, tween="quadInOut")]),
               kf(7, 18, placements=[place(g, "obj1", 115, 330, scale=0.6, tween="quadInOut")]),
               kf(25, 6, placements=[place(g, "obj1", 445, 290, scale=0.45)]),
