@@ -19,9 +19,13 @@ void ProxyDrag::stopListening() {
 }
 
 bool ProxyDrag::start(Spec spec, const std::shared_ptr<rt::Clip>& container) {
-    if (busy() || !spec.piece || !spec.proxy || !container) return false;
+    if (busy() || !spec.piece || !spec.proxy) return false;
     rt::Stage* stage = owner_.stage();
-    if (!stage || !container->onStage()) return false;
+    if (!container || !stage || !container->onStage()) {
+        rt::log::trace("[levels] no level container on the stage: the drag of '" + spec.piece->name() +
+                       "' is dropped");
+        return false;
+    }
     spec_ = std::move(spec);
     auto& proxy = spec_.proxy;
     spec_.piece->setVisible(false);

@@ -159,7 +159,7 @@ void dryclothh::dragFunc(int n) {
     std::shared_ptr<rt::Clip> proxies[4] = {nullptr, clo1, clo2, clo3};
     auto p = validLoad(n) ? proxies[n] : nullptr;
     auto cont = container();
-    if (!load || !p || !cont || drag_.busy()) return;
+    if (!load || !p || drag_.busy()) return;
     str1 = n;
     dummy_mc = p;
     xi = static_cast<int32_t>(kWetHome.x);
@@ -270,7 +270,7 @@ void dryclothh::dragFunc4(int n) {
     std::shared_ptr<rt::Clip> proxies[4] = {nullptr, vdd1, vdd2, vdd3};
     auto p = validLoad(n) ? proxies[n] : nullptr;
     auto cont = container();
-    if (!load || !p || !cont || drag_.busy()) return;
+    if (!load || !p || drag_.busy()) return;
     str4 = n;
     dummy_mc2 = p;
     xi = static_cast<int32_t>(kDryHome.x);

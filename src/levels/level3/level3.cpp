@@ -280,11 +280,11 @@ void level3::dragFunc(int n) {
     auto garment = b ? b->child<rt::Clip>("obj" + std::to_string(n)) : nullptr;
     auto p = proxy({&objjc1, &objjc2, &objjc3}, n);
     auto cont = container();
-    if (!garment || !p || !cont || drag_.busy()) return;
+    if (!garment || !p || drag_.busy()) return;
     str1 = n;
     xi = toInt32(kDirtyHome.x);
     yi = toInt32(kDirtyHome.y);
-    int before = cont->getChildIndex(p.get());
+    int before = cont ? cont->getChildIndex(p.get()) : -1;
     common::ProxyDrag::Spec spec(garment, p, kDirtyHome);
     spec.hits = [this, n, p] {
         auto d = door();
@@ -372,7 +372,7 @@ void level3::dragFunc1(int n) {
     auto piece = bottle(n);
     auto p = proxy({&lq1, &lq2, &lq3}, n);
     auto cont = container();
-    if (!piece || !p || !cont || drag_.busy()) return;
+    if (!piece || !p || drag_.busy()) return;
     str3 = n;
     xi = toInt32(kBottleHome.x);
     yi = toInt32(kBottleHome.y);
@@ -499,7 +499,7 @@ void level3::dragFunc2(int n) {
     auto garment = d ? d->child<rt::Clip>("obj" + std::to_string(n)) : nullptr;
     auto p = proxy({&addc1, &addc2, &addc3}, n);
     auto cont = container();
-    if (!garment || !p || !cont || drag_.busy()) return;
+    if (!garment || !p || drag_.busy()) return;
     str4 = n;
     xi = toInt32(kCleanHome.x);
     yi = toInt32(kCleanHome.y);
