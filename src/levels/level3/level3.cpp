@@ -4,7 +4,6 @@
 #include <string>
 #include <tuple>
 
-#include "levels/common/DragDrop.h"
 #include "levels/common/GrowIn.h"
 #include "levels/level3/ghhvht_455.h"
 #include "runtime/core/Log.h"
@@ -100,12 +99,11 @@ rt::art::Contract<level3> level3::contract() {
                                   "washing", "washing.openDoor", "washing.liquid", "washing.but", "washing.green",
                                   "washing.red", "panel", "panel.washing", "panel.washing.liquid",
                                   "panel.washing.but", "hand_mc", "panelstop", "dryer"};
-    const char* zones[] = {"", "pi", "pi1", "pi2"};
     for (int n = 1; n <= 3; ++n) {
         auto s = std::to_string(n);
         v.push_back("item" + s);
         v.push_back("item" + s + ".obj" + s);
-        v.push_back("item" + s + "." + zones[n]);
+        v.push_back("item" + s + "." + kLoads[n].basketZone);
         v.push_back("lp" + s);
         v.push_back("lp" + s + ".liquid" + s);
     }
@@ -149,15 +147,9 @@ void level3::stageChanged(bool added) {
 
 std::shared_ptr<rt::Clip> level3::basket(int n) const { return clip("item" + std::to_string(n)); }
 std::shared_ptr<rt::Clip> level3::door() const { return findAs<rt::Clip>("washing.openDoor"); }
-std::shared_ptr<rt::Clip> level3::machineDrawer() const {
-    return findAs<rt::Clip>("washing.liquid");
-}
-std::shared_ptr<rt::Clip> level3::zoomDrawer() const {
-    return findAs<rt::Clip>("panel.washing.liquid");
-}
-std::shared_ptr<rt::Clip> level3::zoomStart() const {
-    return findAs<rt::Clip>("panel.washing.but");
-}
+std::shared_ptr<rt::Clip> level3::machineDrawer() const { return findAs<rt::Clip>("washing.liquid"); }
+std::shared_ptr<rt::Clip> level3::zoomDrawer() const { return findAs<rt::Clip>("panel.washing.liquid"); }
+std::shared_ptr<rt::Clip> level3::zoomStart() const { return findAs<rt::Clip>("panel.washing.but"); }
 std::shared_ptr<rt::Clip> level3::bottle(int n) const {
     auto s = std::to_string(n);
     return findAs<rt::Clip>("lp" + s + ".liquid" + s);
@@ -241,10 +233,9 @@ void level3::fin() {
 // ---- arming a load ----
 
 void level3::startfun2() {
-    const char* zones[] = {"", "pi", "pi1", "pi2"};
     for (int n = 1; n <= 3; ++n)
         if (auto b = basket(n); b && b->currentFrame() == 1)
-            common::takesInput(b->child<rt::Node>(zones[n]), false);
+            common::takesInput(b->child<rt::Node>(kLoads[n].basketZone), false);
     if (auto b = basket(th)) {
         int n = th;
         controls_.arm(b, [this, n](rt::Event&) { clickFunc(n); });
