@@ -6,6 +6,7 @@
 
 #include "levels/common/GrowIn.h"
 #include "levels/common/LevelBase.h"
+#include "levels/level3/DrumTick.h"
 #include "levels/level3/ghhvht_455.h"
 #include "levels/common/SceneHost.h"
 #include "runtime/anim/Tween.h"
@@ -44,9 +45,6 @@ constexpr rt::Point kHandDoorDry{838, 564};
 constexpr rt::Point kHandLast{560, 528};
 constexpr rt::Point kWetHome{585, 675};
 constexpr rt::Point kDryHome{884, 590};
-
-constexpr double kSpinTickMs = 75;
-constexpr int kSpinTicks = 20;
 
 bool validLoad(int n) { return n >= 1 && n <= 3; }
 
@@ -222,24 +220,19 @@ void dryclothh::animationFun() {
         spinSound_ = true;
     }
     cancel(sid);
-    sid = every(kSpinTickMs, [this] { fun1(); });
+    sid = every(level3::kDrumTickMs, [this] { fun1(); });
 }
 
 void dryclothh::fun1() {
-    ++count;
-    if (count == kSpinTicks) {
-        if (auto* host = runningOwner("stopSound")) host->stopSound();
-        spinSound_ = false;
-        count = 0;
-        ++count1;
-        cancel(sid);
-        cancel(stay_);
-        stay_ = after(300, [this] {
-            stay_ = 0;
-            stayFun();
-        });
-    }
-    goTo(currentFrame() >= 6 ? 4 : currentFrame() + 1);
+    if (!level3::drumTick(this, count, count1)) return;
+    if (auto* host = runningOwner("stopSound")) host->stopSound();
+    spinSound_ = false;
+    cancel(sid);
+    cancel(stay_);
+    stay_ = after(300, [this] {
+        stay_ = 0;
+        stayFun();
+    });
 }
 
 void dryclothh::stayFun() {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "levels/common/GrowIn.h"
+#include "levels/level3/DrumTick.h"
 #include "levels/level3/ghhvht_455.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
@@ -53,9 +54,6 @@ constexpr double kHolderOutX = 1600;
 constexpr rt::Point kPanelFrom{931, 474};
 constexpr rt::Point kPanelTo{491, 368};
 constexpr rt::Point kPour{491, 368};
-
-constexpr double kWashTickMs = 75;
-constexpr int kWashTicks = 20;
 
 int32_t toInt32(double v) { return std::isfinite(v) ? static_cast<int32_t>(std::trunc(v)) : 0; }
 
@@ -443,22 +441,17 @@ void level3::animationFun() {
     playSound("washing");
     washSound_ = true;
     cancel(sid);
-    sid = every(kWashTickMs, [this] { fun1(); });
+    sid = every(kDrumTickMs, [this] { fun1(); });
 }
 
 void level3::fun1() {
-    ++count;
-    if (count == kWashTicks) {
-        count = 0;
-        ++count1;
-        cancel(sid);
-        cancel(stay_);
-        stay_ = after(300, [this] {
-            stay_ = 0;
-            stayFun();
-        });
-    }
-    if (auto m = clip("washing")) m->goTo(m->currentFrame() >= 6 ? 4 : m->currentFrame() + 1);
+    if (!drumTick(clip("washing").get(), count, count1)) return;
+    cancel(sid);
+    cancel(stay_);
+    stay_ = after(300, [this] {
+        stay_ = 0;
+        stayFun();
+    });
 }
 
 void level3::stayFun() {
