@@ -1,5 +1,8 @@
 #include "levels/LevelClasses.h"
 
+#include "levels/dryclothh/dryclothh.h"
+#include "levels/dryclothh/ghhvht_682.h"
+
 #include "levels/level1/level1.h"
 #include "levels/level1/zgtfcgujhhk_289.h"
 #include "levels/level2/gfgbf_389.h"
@@ -16,6 +19,16 @@
 #include "levels/level6/GarmentClip.h"
 #include "levels/level6/dfdcopy9_210.h"
 #include "levels/level6/level6.h"
+#include "levels/level3/cvf_434.h"
+#include "levels/level3/cvf_495.h"
+#include "levels/level3/cvfcopy3_623.h"
+#include "levels/level3/cvfcopy_583.h"
+#include "levels/level3/ed6y5r_617.h"
+#include "levels/level3/gfgvff_615.h"
+#include "levels/level3/ghhvht_455.h"
+#include "levels/level3/level3.h"
+#include "levels/level3/qrs3e6y_419.h"
+#include "levels/level3/tgfdcyhgtyijk_536.h"
 #include "runtime/art/Link.h"
 
 namespace levels {
@@ -37,6 +50,18 @@ void registerLevelClasses() {
     rt::art::link<level6::level6>("level6");
     rt::art::link<level6::dfdcopy9_210>("dfdcopy9_210");
     level6::GarmentClip::linkAll();
+    rt::art::link<level3::level3>("level3");
+    rt::art::link<level3::tgfdcyhgtyijk_536>("tgfdcyhgtyijk_536");
+    rt::art::link<level3::ghhvht_455>("ghhvht_455");
+    rt::art::link<level3::cvf_495>("cvf_495");
+    rt::art::link<level3::cvfcopy3_623>("cvfcopy3_623");
+    rt::art::link<level3::cvf_434>("cvf_434");
+    rt::art::link<level3::cvfcopy_583>("cvfcopy_583");
+    rt::art::link<level3::gfgvff_615>("gfgvff_615");
+    rt::art::link<level3::ed6y5r_617>("ed6y5r_617");
+    rt::art::link<level3::qrs3e6y_419>("qrs3e6y_419");
+    rt::art::link<dryclothh::dryclothh>("dryclothh");
+    rt::art::link<dryclothh::ghhvht_682>("ghhvht_682");
 }
 
 }  // namespace levels

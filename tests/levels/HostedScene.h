@@ -59,7 +59,17 @@ public:
     void setHairpick(int n) override { hairpick = n; }
     bool getLvar() const override { return lvar; }
     void setLvar(bool on) override { lvar = on; }
-    void incFun() override { record("incFun"); }
+    // Raises the unlock counter as the shell does (one step, two with `lvar`, only below 9).
+    void incFun() override {
+        if (selectCnt < 9) {
+            selectCnt += 1;
+            if (lvar) {
+                lvar = false;
+                selectCnt += 1;
+            }
+        }
+        record("incFun");
+    }
     void incFun1() override { record("incFun1"); }
     void playSound(const std::string& id) override { record("playSound:" + id); }
     void stopSound() override { record("stopSound"); }
@@ -82,7 +92,7 @@ public:
     std::shared_ptr<rt::Clip> container;
     std::shared_ptr<rt::Clip> bgClip;
     std::vector<std::string> calls;
-    int lev = 1, selectCnt1 = 1, hairpick = 1;
+    int lev = 1, selectCnt = 1, selectCnt1 = 1, hairpick = 1;
     int share[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     bool lvar = false, wtVar = false, adverts = false;
 };

@@ -50,6 +50,7 @@ void LevelBase::playSound(const std::string& soundId) {
 
 void LevelBase::stopSound() {
     if (auto* h = host()) h->stopSound();
+    else rt::log::trace("[levels] no host: stopSound() skipped");
 }
 
 void LevelBase::finishScene(int nextLev, int shareNo, Transition t) {
@@ -184,7 +185,8 @@ void LevelBase::helpFunc(rt::Event&) {
     auto panel = helpPanel();
     if (!panel) return;
     panel->setAlpha(1);
-    auto ani = panel->child<rt::Clip>("ani");
+    if (help_.panelIsTutorial) panel->setVisible(true);
+    auto ani = help_.panelIsTutorial ? panel : panel->child<rt::Clip>("ani");
     if (ani) ani->goTo(1);
     bool first = !helpOpenedOnce_;
     helpOpenedOnce_ = true;
@@ -216,6 +218,11 @@ void LevelBase::closeHelpWithOverlay(std::function<void()> onFaded) {
         if (auto b = weakBlack.lock()) b->setVisible(false);
         if (onFaded) onFaded();
     });
+}
+
+void LevelBase::hideHelpAtOnce() {
+    if (auto panel = helpPanel()) panel->setVisible(false);
+    armHelp(true);
 }
 
 // ---- completion ----

@@ -54,6 +54,7 @@ struct HelpConfig {
     rt::Point helpHand;          // where that hand is shown when `hp` answers
     std::optional<rt::Point> helpHandAway;  // where it goes at a help press (else only hidden)
     rt::Point panelPlace;        // where `anipanel` slides in 1 s
+    bool panelIsTutorial = false;  // `anipanel` is the tutorial clip itself (no child `ani`); shown at a press
 };
 
 class LevelBase : public rt::Clip {
@@ -68,6 +69,7 @@ public:
     // True once the scene has left the stage after being on it: everything it owns has stopped.
     bool takenDown() const { return takenDown_; }
     void playSound(const std::string& soundId);
+    // Stops the effect that playSound started last (a looping wash or spin).
     void stopSound();
     // Sets `lev`, turns the share flag `shareNo` from 1 to 2 with incFun() and runs the transition.
     void finishScene(int nextLev, int shareNo, Transition t);
@@ -89,6 +91,8 @@ public:
     void closeHelp(std::function<void()> onFaded = {});
     // closeHelp, with the overlay `black` fading to 0 in the same second and hidden at the fade's end.
     void closeHelpWithOverlay(std::function<void()> onFaded = {});
+    // Hides the help panel and re-arms `hp` at once (the washing machine's close).
+    void hideHelpAtOnce();
     bool helpOpenedOnce() const { return helpOpenedOnce_; }
 
     // ---- completion ----

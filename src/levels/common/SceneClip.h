@@ -6,10 +6,15 @@
 // while that scene runs: under a host it must be the host's running scene; without a host (a test on a bare
 // stage) the owner is called directly. Once the owner has been taken down, or the clip has been
 // detached from it, the call is dropped with a log line. A clip that leaves the stage stops its
-// timeline; its own time (Node::after, tween, ...) stops with it.
+// timeline; its own time (Node::after, tween, ...) stops with it. Sounds and other shell calls of
+// a clip follow the same rule (runningOwner).
 #include <string>
 
 #include "runtime/display/Clip.h"
+
+namespace levels {
+class SceneHost;
+}
 
 namespace levels::common {
 
@@ -25,6 +30,10 @@ public:
     // The owning scene: the one the clip is inside, else the shell's running scene (none when the
     // clip is detached or the shell runs none).
     LevelBase* ownerScene();
+    // The owning scene while it runs (see above); none, with a log line naming `what`, otherwise.
+    LevelBase* runningOwner(const std::string& what);
+    // The shell's sound through the running owner (dropped otherwise).
+    void playSound(const std::string& soundId);
 
 protected:
     void stageChanged(bool added) override;

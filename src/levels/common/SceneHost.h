@@ -47,7 +47,8 @@ public:
 
     // ---- sound ----
     virtual void playSound(const std::string& soundId) = 0;
-    // Stops the effect that playSound started last (nothing when effects are switched off).
+    // Stops the effect that playSound started last (the looping wash and spin sounds; nothing when
+    // effects are switched off).
     virtual void stopSound() = 0;
     virtual void commonSnd(const std::string& soundId) = 0;
     virtual void stopCommon() = 0;

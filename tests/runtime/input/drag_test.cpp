@@ -70,3 +70,33 @@ TEST_F(Drag, BoundsClampTheOriginInParentSpace) {
 }
 
 }  // namespace
+
+// The washing machine's drags: in touch-point mode the mouse with its button down is the primary
+// touch, and a stage listener hears each move as touchMove once the dragged piece has followed the
+// pointer, even though the piece lets the pointer pass through to what lies beneath it.
+TEST_F(Drag, AMouseDragIsThePrimaryTouchInTouchPointMode) {
+    stage->touchPointMode = true;
+    item->setMouseEnabled(false);
+    std::vector<Point> moved;
+    std::vector<std::string> seen;
+    stage->on(PointerEvent::TOUCH_MOVE, [&](Event& e) {
+        moved.push_back(origin());
+        seen.push_back(static_cast<Node*>(e.target())->name());
+    });
+    int ends = 0;
+    stage->on(PointerEvent::TOUCH_END, [&](Event&) { ++ends; });
+    input::pointerMove(*stage, origin());  // button up: no touch yet
+    EXPECT_TRUE(moved.empty());
+    input::pointerDown(*stage, origin());
+    item->beginDrag(true);
+    for (Point p : {Point{300, 260}, Point{50, 400}}) input::pointerMove(*stage, p);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_POINT_NEAR(moved[0], 300, 260);
+    EXPECT_POINT_NEAR(moved[1], 50, 400);
+    EXPECT_EQ(seen, (std::vector<std::string>{"stage", "stage"})) << "the piece lets the pointer through";
+    item->endDrag();
+    input::pointerUp(*stage, {50, 400});
+    EXPECT_EQ(ends, 1);
+    input::pointerMove(*stage, {60, 400});
+    EXPECT_EQ(moved.size(), 2u);
+}
