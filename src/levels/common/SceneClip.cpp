@@ -11,16 +11,22 @@ SceneClip::~SceneClip() = default;
 
 LevelBase* SceneClip::ownerScene() { return parent() ? sceneOf(parent()) : nullptr; }
 
-bool SceneClip::callScene(const std::string& op) {
+LevelBase* SceneClip::reachableScene(const std::string& what) {
     LevelBase* owner = ownerScene();
     if (!owner || owner->takenDown() || !attached_) {
-        rt::log::trace("[levels] " + op + " from '" + name() + "' dropped: its scene is gone");
-        return false;
+        rt::log::trace("[levels] " + what + " from '" + name() + "' dropped: its scene is gone");
+        return nullptr;
     }
     if (auto* h = SceneHost::of(owner); h && h->runningScene() != owner) {
-        rt::log::trace("[levels] " + op + " from '" + name() + "' dropped: its scene is not the running one");
-        return false;
+        rt::log::trace("[levels] " + what + " from '" + name() + "' dropped: its scene is not the running one");
+        return nullptr;
     }
+    return owner;
+}
+
+bool SceneClip::callScene(const std::string& op) {
+    LevelBase* owner = reachableScene(op);
+    if (!owner) return false;
     if (!owner->callOperation(op)) {
         rt::log::trace("[levels] " + owner->name() + " has no operation " + op);
         return false;

@@ -21,6 +21,9 @@ public:
 
     // Calls the owning scene's operation `op`; false when the call was dropped.
     bool callScene(const std::string& op);
+    // The owning scene when a call from this clip may reach it now (as callScene decides); else none,
+    // with a log line naming `what` was dropped.
+    LevelBase* reachableScene(const std::string& what);
     // The owning scene, when the clip is still inside it.
     LevelBase* ownerScene();
 
