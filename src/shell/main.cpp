@@ -107,6 +107,16 @@ bool main::getProperty(std::string_view prop, rt::Value& out) const {
     return rt::Clip::getProperty(prop, out);
 }
 
+bool main::setProperty(std::string_view prop, const rt::Value& v) {
+    if (prop == "lev") {
+        double n = v.toNumber();
+        if (!std::isfinite(n) || n < 0 || n > 1e6) return false;
+        lev = static_cast<int>(n);
+        return true;
+    }
+    return rt::Clip::setProperty(prop, v);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Frame 1: start-up and preloader.
 

@@ -162,6 +162,8 @@ public:
     std::shared_ptr<rt::Clip> dh(int n) const { return art("dh" + std::to_string(n)); }
 
     bool getProperty(std::string_view prop, rt::Value& out) const override;
+    // "lev" for tools and drive scripts (the scene the play frame builds next), else the clip's own.
+    bool setProperty(std::string_view prop, const rt::Value& v) override;
 
     // ---- SceneHost ----
     rt::Clip* runningScene() const override { return bgClip.get(); }

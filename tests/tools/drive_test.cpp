@@ -25,7 +25,7 @@ TEST(Drive, ScriptPlaysAndChecks) {
     auto r = runScript("# a comment\ntick 2\nprint demo.title.text\ntap demo.sun\nexpect demo.tapCount.text 1\n"
                        "until demo.sun.scaleX 1.1 500\nwait 100\nprint demo.frame\nshot " + shot + "\nrestart\n"
                        "expect demo.tapCount.text 0\nset-store levelsss selectCnt 3\nrestart\n"
-                       "print-store levelsss selectCnt\n");
+                       "print-store levelsss selectCnt\nset demo.sun.x 300\nexpect demo.sun.x 300\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("demo.title.text = Washday"), std::string::npos);
     EXPECT_NE(r.out.find("demo.frame = 1"), std::string::npos);
@@ -55,6 +55,9 @@ TEST(Drive, FailuresAndBadLines) {
         {"tick 1\ndrag 1 2 3\n", 2, "t.drive:2: drag needs X1 Y1 X2 Y2 STEPS"},
         {"key sideways\n", 2, "unknown key 'sideways'"},
         {"set-store levelsss selectCnt\n", 2, "set-store needs STORE KEY NUMBER"},
+        {"set demo.sun\n", 2, "t.drive:1: set needs PATH.PROPERTY NUMBER"},
+        {"set demo.nothing.x 1\n", 2, "set: nothing at 'demo.nothing'"},
+        {"set demo.sun.colour 1\n", 2, "set: 'demo.sun' has no property 'colour' to set"},
         // Numbers are read whole and within their limits, never wrapped or run for ages.
         {"tick 4294967696\n", 2, "t.drive:1: tick needs a frame count, a whole number from 0 to 1000000"},
         {"tick 5abc\n", 2, "t.drive:1: tick needs a frame count"},

@@ -4,7 +4,8 @@
 //   tick N | wait MS | tap X Y | tap PATH | press X Y | move X Y | release X Y
 //   drag X1 Y1 X2 Y2 STEPS | key back|menu|search|other | deactivate | activate
 //   shot FILE.png | print PATH.PROPERTY | print-store STORE KEY | expect PATH.PROPERTY VALUE
-//   until PATH.PROPERTY VALUE MS | set-store STORE KEY NUMBER | restart | # comment
+//   until PATH.PROPERTY VALUE MS | set-store STORE KEY NUMBER | set PATH.PROPERTY NUMBER | restart
+//   # comment
 //
 // A failed expect or until prints what was found and stops with exit status 1; a malformed line
 // (a bad word, a number out of its range) stops with status 2 and names the line; otherwise the
