@@ -308,4 +308,10 @@ void main::btnLinkHandler(rt::Event* e) {
     LumosNest::showMoreGamesApp(self<main>());
 }
 
+void main::setAdVisibility(bool visible) {
+    if (adMob) adMob->setVisibility(visible);
+}
+
+void main::showInterstitialAds() { LumosNest::showInterstitialAds(self<main>()); }
+
 }  // namespace shell

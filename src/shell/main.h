@@ -183,6 +183,8 @@ public:
     void setWtVar(bool on) override { wtVar = on; }
     void goToPlaypage() override { goTo("playpage"); }
     bool advertsSupported() const override;
+    void setAdVisibility(bool visible) override;
+    void showInterstitialAds() override;
 
     // ---- GateHost ----
     std::shared_ptr<rt::Clip> preloaderPanel() const override { return bar_content(); }

@@ -21,13 +21,15 @@
 
 namespace levels::testing {
 
-// Loads the scenes' art (and the shell's captions that it places, when they exist).
+// Loads the scenes' art (and the shell's pieces that it places, when they exist: the captions and
+// the rate-us button).
 inline void loadLevelArt() {
     auto& lib = rt::art::Library::instance();
     lib.clear();
-    std::string captions = std::string(WASHDAY_ASSET_DIR) + "/art/shell/captions.json";
-    if (std::filesystem::exists(captions)) {
-        auto r = lib.loadFile(captions);
+    for (const char* file : {"/art/shell/captions.json", "/art/shell/rating.json"}) {
+        std::string shellArt = std::string(WASHDAY_ASSET_DIR) + file;
+        if (!std::filesystem::exists(shellArt)) continue;
+        auto r = lib.loadFile(shellArt);
         ASSERT_TRUE(r.ok()) << r.text();
     }
     auto r = lib.loadDirectory(std::string(WASHDAY_ASSET_DIR) + "/art/levels");
@@ -86,6 +88,8 @@ public:
     void goToPlaypage() override { record("playpage"); }
     void btnLinkHandler(rt::Event*) override { record("btnLinkHandler"); }
     bool advertsSupported() const override { return adverts; }
+    void setAdVisibility(bool visible) override { record(std::string("setVisibility:") + (visible ? "true" : "false")); }
+    void showInterstitialAds() override { record("showInterstitialAds"); }
 
     void record(const std::string& call) { calls.push_back(call); }
 

@@ -24,10 +24,9 @@ namespace {
 struct Ironing {
     explicit Ironing(int share = 1) : s("level6", true, share) {
         auto& lib = rt::art::Library::instance();
-        for (const char* f : {"rating.json", "main.json"}) {
-            auto r = lib.loadFile(rt::assetDirectory() + "/art/shell/" + f);
-            EXPECT_TRUE(r.ok()) << r.text();
-        }
+        // The shell's captions and rating art are loaded with the scenes' art already.
+        auto r = lib.loadFile(rt::assetDirectory() + "/art/shell/main.json");
+        EXPECT_TRUE(r.ok()) << r.text();
         panel = rt::art::create<rt::Clip>("ShellHelpPanelMc");
         panel->setName("anipanel");
         panel->setPosition(237, -214);

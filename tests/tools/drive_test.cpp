@@ -59,6 +59,9 @@ TEST(Drive, FailuresAndBadLines) {
         {"tick 1\ndrag 1 2 3\n", 2, "t.drive:2: drag needs X1 Y1 X2 Y2 STEPS"},
         {"key sideways\n", 2, "unknown key 'sideways'"},
         {"set-store levelsss selectCnt\n", 2, "set-store needs STORE KEY NUMBER"},
+        {"set demo.sun\n", 2, "t.drive:1: set needs PATH.PROPERTY NUMBER"},
+        {"set demo.nothing.x 1\n", 2, "set: nothing at 'demo.nothing'"},
+        {"set demo.sun.colour 1\n", 2, "set: 'demo.sun' has no property 'colour' to set"},
         // Numbers are read whole and within their limits, never wrapped or run for ages.
         {"tick 4294967696\n", 2, "t.drive:1: tick needs a frame count, a whole number from 0 to 1000000"},
         {"tick 5abc\n", 2, "t.drive:1: tick needs a frame count"},
@@ -68,8 +71,6 @@ TEST(Drive, FailuresAndBadLines) {
         {"tap 10\n", 2, "t.drive:1: tap needs X Y"},
         {"move 1 2 3\n", 2, "t.drive:1: move needs X Y"},
         {"restart now\n", 2, "unknown command 'restart'"},
-        {"set demo.sun.x\n", 2, "set needs PATH.PROPERTY NUMBER"},
-        {"set demo.nothing.x 3\n", 2, "set: nothing to set at 'demo.nothing.x'"},
     };
     for (auto& c : cases) {
         auto r = runScript(c.script);

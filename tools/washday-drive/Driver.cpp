@@ -156,15 +156,18 @@ int execute(const std::string& script, const std::string& scriptName, rt::testin
             if (!st.set(w[2], rt::store::StoreValue(*n)) || !st.flush())
                 return bad("set-store: cannot write " + w[1] + " " + w[2]);
         } else if (cmd == "set") {
-            // Sets a number property of a node, such as the scene the shell builds next
-            // (set main.lev 4), so a script can start in a scene that only a transition leads to.
+            // Sets a number property of an object through its setProperty, such as the scene the shell
+            // builds next: `set main.lev 4` (or `set main.lev 71` then `set main.frame 6`) starts a
+            // script in a scene that only a transition, or no level choice, leads to.
             auto n = w.size() == 3 ? rt::parseDecimal(w[2], -1e15, 1e15) : std::nullopt;
-            if (!n) return bad("set needs PATH.PROPERTY NUMBER, " + rt::decimalRange(-1e15, 1e15));
+            auto dot = w.size() == 3 ? w[1].rfind('.') : std::string::npos;
+            if (!n || dot == std::string::npos || dot == 0 || dot + 1 == w[1].size())
+                return bad("set needs PATH.PROPERTY NUMBER, " + rt::decimalRange(-1e15, 1e15));
             if (!harness) continue;
-            auto dot = w[1].rfind('.');
-            auto node = dot == std::string::npos ? nullptr : harness->find(w[1].substr(0, dot));
-            if (!node || !node->setProperty(w[1].substr(dot + 1), rt::Value(*n)))
-                return bad("set: nothing to set at '" + w[1] + "'");
+            auto node = harness->find(w[1].substr(0, dot));
+            if (!node) return bad("set: nothing at '" + w[1].substr(0, dot) + "'");
+            if (!node->setProperty(w[1].substr(dot + 1), rt::Value(*n)))
+                return bad("set: '" + w[1].substr(0, dot) + "' has no property '" + w[1].substr(dot + 1) + "' to set");
         } else if (cmd == "expect") {
             if (w.size() < 3) return bad("expect needs PATH.PROPERTY VALUE");
             if (!harness) continue;

@@ -50,7 +50,7 @@ void LumosNest::initByEvent(rt::Event*) {
 
 bool LumosNest::inited() { return state().started; }
 void LumosNest::showMoreGamesApp(const std::shared_ptr<rt::Clip>&) {}
-void LumosNest::showInterstitialAds() {}
+void LumosNest::showInterstitialAds(const std::shared_ptr<rt::Node>&, int) {}
 void LumosNest::show(const std::string&, double, double, double, double, const std::shared_ptr<rt::Container>&,
                      double, double, double, double, double) {}
 void LumosNest::hide() {}

@@ -8,6 +8,7 @@
 namespace rt {
 class Container;
 class Clip;
+class Node;
 }
 
 namespace com::lumosnest {
@@ -33,7 +34,8 @@ public:
     static void initByEvent(rt::Event* e = nullptr);
     static bool inited();
     static void showMoreGamesApp(const std::shared_ptr<rt::Clip>& clip);
-    static void showInterstitialAds();
+    // Shows the house interstitial over dsp's stage after delayMilSec when the library holds one.
+    static void showInterstitialAds(const std::shared_ptr<rt::Node>& dsp, int delayMilSec = 100);
     static void show(const std::string& type, double x, double y, double width, double height,
                      const std::shared_ptr<rt::Container>& container, double iconsX, double iconsY, double iconsWidth,
                      double iconsHeight, double iconSize = 0);

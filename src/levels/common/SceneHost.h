@@ -70,6 +70,11 @@ public:
     virtual void btnLinkHandler(rt::Event* e = nullptr) = 0;
     // Whether the advert extension is present on this platform.
     virtual bool advertsSupported() const = 0;
+    // Asks the advert manager to show or hide its banner (the end screens hide it).
+    virtual void setAdVisibility(bool visible) = 0;
+    // Asks the cross-promotion library for its house interstitial over the host's stage (it comes
+    // up 100 ms later when the library holds one, else nothing happens).
+    virtual void showInterstitialAds() = 0;
 };
 
 }  // namespace levels

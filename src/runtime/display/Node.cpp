@@ -252,6 +252,13 @@ anim::TweenPtr Node::tween(const std::shared_ptr<Node>& target, double seconds, 
     return tween(target, seconds, props, std::move(opts));
 }
 
+anim::TweenPtr Node::transition(const std::shared_ptr<Node>& target, const anim::TransitionSettings& settings,
+                               std::function<void()> onDone) {
+    auto t = anim::transition(target, settings, std::move(onDone));
+    if (t->isActive()) owned().keep(owned().tweens, std::weak_ptr<anim::Tween>(t));
+    return t;
+}
+
 anim::SequencePtr Node::sequence() {
     auto s = anim::Sequence::make(lifeToken());
     owned().keep(owned().sequences, std::weak_ptr<anim::Sequence>(s));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/anim/Sequence.h"
+#include "runtime/anim/Transition.h"
 #include "runtime/anim/Tween.h"
 #include "runtime/core/EventDispatcher.h"
 #include "runtime/core/Scheduler.h"
@@ -129,6 +130,10 @@ public:
                          anim::TweenOptions opts = {});
     anim::TweenPtr tween(const std::shared_ptr<Node>& target, double seconds, const anim::Props& props,
                          std::function<void()> onComplete);
+    // A transition of `target` (see anim::transition: iris, wipe, fade) that stops with this node's
+    // time, left where it stands then.
+    anim::TweenPtr transition(const std::shared_ptr<Node>& target, const anim::TransitionSettings& settings,
+                              std::function<void()> onDone = {});
     // A chain of steps (see anim::Sequence) that stops with this node's time.
     anim::SequencePtr sequence();
     // Every frame tick (phase 4).

@@ -122,6 +122,23 @@ TEST_F(NodeTimeTest, ASequenceEndsWhereItsTweenIsTakenOver) {
     EXPECT_EQ(other->x(), -10);
 }
 
+TEST_F(NodeTimeTest, ATransitionStopsWithItsOwnersTime) {
+    rt::anim::TransitionSettings wipe{.type = rt::anim::TransitionType::Wipe, .duration = 0.2, .startPoint = 8};
+    auto t = node->transition(other, wipe, [this] { seen.push_back("wiped"); });
+    EXPECT_EQ(node->ownedTimeCount(), 1u);
+    EXPECT_TRUE(other->mask);
+    stage->removeChild(node.get());
+    frames(30);
+    EXPECT_FALSE(t->isActive());
+    EXPECT_TRUE(seen.empty());
+    // One that runs to its end reveals the node whole.
+    stage->addChild(node);
+    node->transition(other, wipe, [this] { seen.push_back("wiped"); });
+    frames(30);
+    EXPECT_EQ(seen, std::vector<std::string>{"wiped"});
+    EXPECT_FALSE(other->mask);
+}
+
 TEST_F(NodeTimeTest, WeakReferencesForgetADestroyedObject) {
     rt::Weak<rt::Clip> weak = other.get();
     EXPECT_EQ(weak.get(), other.get());
