@@ -28,6 +28,12 @@ void pointHand(const std::shared_ptr<rt::Node>& hand, double x, double y, std::o
     hand->setVisible(true);
 }
 
+void carryOnPointer(const std::shared_ptr<rt::Clip>& item) {
+    if (!item) return;
+    item->beginDrag(true);
+    if (rt::Container* p = item->parent()) p->setChildIndex(item.get(), p->numChildren() - 1);
+}
+
 LevelBase* sceneOf(rt::Node* node) { return rt::nearestOf<LevelBase>(node); }
 
 LevelBase::LevelBase() = default;

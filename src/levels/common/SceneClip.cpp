@@ -11,21 +11,38 @@ SceneClip::~SceneClip() = default;
 
 LevelBase* SceneClip::ownerScene() { return parent() ? sceneOf(parent()) : nullptr; }
 
-bool SceneClip::callScene(const std::string& op) {
+LevelBase* SceneClip::runningOwner(const std::string& what) {
     LevelBase* owner = ownerScene();
     if (!owner || owner->takenDown() || !attached_) {
-        rt::log::trace("[levels] " + op + " from '" + name() + "' dropped: its scene is gone");
-        return false;
+        rt::log::trace("[levels] " + what + " from '" + name() + "' dropped: its scene is gone");
+        return nullptr;
     }
     if (auto* h = SceneHost::of(owner); h && h->runningScene() != owner) {
-        rt::log::trace("[levels] " + op + " from '" + name() + "' dropped: its scene is not the running one");
-        return false;
+        rt::log::trace("[levels] " + what + " from '" + name() + "' dropped: its scene is not the running one");
+        return nullptr;
     }
+    return owner;
+}
+
+bool SceneClip::playSound(const std::string& soundId) {
+    LevelBase* owner = runningOwner("playSound(" + soundId + ")");
+    if (!owner) return false;
+    owner->playSound(soundId);
+    return true;
+}
+
+bool SceneClip::callScene(const std::string& op) {
+    LevelBase* owner = runningOwner(op);
+    if (!owner) return false;
     if (!owner->callOperation(op)) {
         rt::log::trace("[levels] " + owner->name() + " has no operation " + op);
         return false;
     }
     return true;
+}
+
+void SceneClip::hideChild(const std::string& instanceName) {
+    if (auto n = getChildByName(instanceName)) n->setVisible(false);
 }
 
 void SceneClip::stageChanged(bool added) {
