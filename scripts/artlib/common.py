@@ -61,7 +61,7 @@ def progress_bar(name, frames, icon, fill="sea", comment=None):
                                                           tween=True)]),
               kf(frames, placements=[place(name + "Fill", None, -114, 0)])),
         layer("icon", kf(1, frames, shapes=icon)),
-    ], frames=frames, comment=comment or "a progress bar of %d frames" % frames)
+    ], frames=frames, stops=[1], comment=comment or "a progress bar of %d frames; it rests on frame 1" % frames)
 
 
 def progress_fill(name, fill="sea"):

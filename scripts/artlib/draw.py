@@ -67,7 +67,7 @@ def path(d, fill, stroke=INK):
     return s
 
 
-def symbol(name, layers, frames=None, labels=None, comment=None):
+def symbol(name, layers, frames=None, labels=None, comment=None, stops=None):
     s = {"name": name}
     if comment:
         s["comment"] = comment
@@ -75,6 +75,8 @@ def symbol(name, layers, frames=None, labels=None, comment=None):
         s["frames"] = frames
     if labels:
         s["labels"] = labels
+    if stops:
+        s["stops"] = stops
     s["layers"] = layers
     return s
 

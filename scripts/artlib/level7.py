@@ -85,7 +85,7 @@ def dryer(blowing):
 
 def tool_symbol(n, draw, comment):
     return symbol("careTool%d" % n, [layer("tool", kf(1, shapes=draw(False)), kf(2, shapes=draw(True)))],
-                  frames=2, comment=comment)
+                  frames=2, stops=[1, 2], comment=comment)
 
 
 # ---- pieces of mum's clip ----

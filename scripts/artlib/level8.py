@@ -113,11 +113,6 @@ def mini_head(k, scale, y):
             place("mumFringe", None, 0, y, scale=scale)]
 
 
-def tool_frames(draw, frames, comment, name):
-    return symbol(name, [layer("tool", *[kf(k, shapes=draw(k)) for k in range(1, frames + 1)])], frames=frames,
-                  comment=comment)
-
-
 # ---- mum's clip ----
 
 def section_keys(k):
@@ -278,12 +273,13 @@ def symbols():
                                             rect(-10, 20, 20, 16, "steel", stroke=INK)])),
             layer("badge", *[kf(k, placements=mini_head(k, 0.16, 48)) for k in range(1, 6)]),
             layer("animation", kf(1, 5, placements=[place("cxgg_1314", "ob", 0, -6)])),
-        ], frames=5, comment="tool 3: the styling brush on its stand, with the chosen style on the stand's badge"),
+        ], frames=5, stops=[1, 2, 3, 4, 5],
+            comment="tool 3: the styling brush on its stand, with the chosen style on the stand's badge"),
         symbol("hairTool4", [
             layer("hit", kf(1, 5, shapes=[hit_box(120, 120)])),
             layer("acc", *[kf(k, placements=[place("hairAcc%d" % k, None, 0, 0, scale=ACCESSORY_ON_TOOL[k])])
                            for k in range(1, 6)]),
-        ], frames=5, comment="tool 4: the accessory of the chosen style, one frame a style"),
+        ], frames=5, stops=[1, 2, 3, 4, 5], comment="tool 4: the accessory of the chosen style, one frame a style"),
         symbol("hairStylerHeld", [
             layer("hit", kf(1, shapes=[hit_box(110, 150)])),
             layer("styler", kf(1, placements=[place("hairStylerVec")])),

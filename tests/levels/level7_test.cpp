@@ -99,6 +99,9 @@ TEST(Level7, ArtHoldsTheClipsAndStartsQuiet) {
     EXPECT_EQ(s.countOf("playSound:click"), 0);
     EXPECT_FALSE(scene(s).dummy_mc);
     s.h->advance(1000);
+    // The tools and the bar rest on their first frames.
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(s.at<rt::Clip>("item" + std::to_string(n))->currentFrame(), 1) << n;
+    EXPECT_EQ(s.at<rt::Clip>("loader1")->currentFrame(), 1);
     EXPECT_TRUE(s.at("hand_mc")->visible());
     EXPECT_EQ(s.at("hand_mc")->x(), s.at("item1")->x());
     EXPECT_EQ(s.at("hand_mc")->y(), s.at("item1")->y() - 40);

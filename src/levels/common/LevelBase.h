@@ -40,7 +40,7 @@ inline const rt::Filter gloww = glowOf(0xE91BE7);  // a door once its room is cl
 
 // Shows a pointer hand at a place (rotation kept unless one is given).
 void pointHand(const std::shared_ptr<rt::Node>& hand, double x, double y, std::optional<double> rotation = {});
-// Puts an item on the pointer: dragged with its centre locked to it, on top of its siblings.
+// Puts an item on the pointer at once: dragged with its centre locked to it, on top of its siblings.
 void carryOnPointer(const std::shared_ptr<rt::Clip>& item);
 
 // Help button and panel of one scene (Part of each scene's table of help and start of play).
