@@ -160,7 +160,8 @@ def mother():
         track("sponge", sponge_keys, last),
         track("brush", brush_keys, last),
         layer("hitt", kf(1, last, placements=[place("careMomHit", "hitt")])),
-        layer("target", kf(1, last, placements=[place("careMarker", "target1", 0, 6)])),
+        # Shown by the scene while a tool is carried to her; gone once she is all done.
+        layer("target", kf(1, last - 1, placements=[place("careMarker", "target1", 0, 6, visible=False)])),
     ]
     return symbol("cxzfgg_1204", layers, frames=last,
                   comment="mum of the care scene; origin at the centre of her head")
@@ -183,7 +184,8 @@ def pot():
         layer("jar", kf(1, 10, shapes=jar)),
         layer("scoop", kf(6, 5, shapes=[ellipse(-20, -38, 40, 12, "leaf", alpha=0.5)])),
         track("spatula", spat, 10),
-        layer("target", kf(1, 10, placements=[place("careMarker", "target1", 0, -40)])),
+        # Only while the pot waits for the spatula: the dip takes it away.
+        layer("target", kf(1, placements=[place("careMarker", "target1", 0, -40, visible=False)])),
     ], frames=10, comment="the cream pot: frames 2-10 dip the spatula")
 
 

@@ -89,9 +89,9 @@ def accessory_shapes(k):
 # ---- tools ----
 
 def spray():
-    return [hit_box(100, 130), rect(-28, -20, 56, 82, "sea", radius=16, stroke=INK),
-            rect(-18, 0, 36, 30, "white", radius=8, alpha=0.8), rect(-12, -44, 24, 26, "steel", radius=6, stroke=INK),
-            path("M -12 -44 L -40 -44 L -40 -30 L -12 -30 Z", "steel"), rect(-4, -58, 26, 16, "coral", radius=6, stroke=INK)]
+    return [hit_box(100, 130), rect(-28, -36, 56, 80, "sea", radius=16, stroke=INK),
+            rect(-18, -16, 36, 30, "white", radius=8, alpha=0.8), rect(-12, -60, 24, 26, "steel", radius=6, stroke=INK),
+            path("M -12 -60 L -40 -60 L -40 -46 L -12 -46 Z", "steel"), rect(-4, -74, 26, 16, "coral", radius=6, stroke=INK)]
 
 
 def comb():
@@ -178,7 +178,10 @@ def mother():
         track("comb", combs, LAST, "hairCombVec"),
         layer("arrow", *arrows),
         layer("hitt", kf(1, LAST, placements=[place("hairMomHit", "hitt")])),
-        layer("target", kf(1, LAST, placements=[place("careMarker", "target1", 0, -40)])),
+        # Shown by the scene while a tool is carried to her; gone on the last frame of each section.
+        layer("target", *[kf(a, b - a + 1, placements=[place("careMarker", "target1", 0, -40, visible=False)])
+                          for a, b in [(1, SECTIONS[1][3] - 1)] +
+                          [(SECTIONS[k][0], SECTIONS[k][3] - 1) for k in range(2, 6)]]),
     ]
     return symbol("cvxhg_1270", layers, frames=LAST,
                   comment="mum of the hairstyle scene: common part 1-43, then one section per style")
@@ -269,10 +272,11 @@ def symbols():
         symbol("hairTool1", [layer("t", kf(1, shapes=spray()))], comment="tool 1: the spray bottle"),
         symbol("hairTool2", [layer("t", kf(1, shapes=comb()))], comment="tool 2: the comb"),
         symbol("hairTool3", [
-            layer("stand", kf(1, 5, shapes=[hit_box(110, 140), rect(-46, 30, 92, 36, "steel", radius=14, stroke=INK),
-                                            rect(-10, 20, 20, 16, "steel", stroke=INK)])),
-            layer("badge", *[kf(k, placements=mini_head(k, 0.16, 48)) for k in range(1, 6)]),
-            layer("animation", kf(1, 5, placements=[place("cxgg_1314", "ob", 0, -6)])),
+            layer("stand", kf(1, 5, shapes=[rect(-55, -110, 110, 150, "white", alpha=0),
+                                            rect(-50, 2, 100, 36, "steel", radius=14, stroke=INK),
+                                            rect(-12, -10, 24, 16, "steel", stroke=INK)])),
+            layer("badge", *[kf(k, placements=mini_head(k, 0.15, 20)) for k in range(1, 6)]),
+            layer("animation", kf(1, 5, placements=[place("cxgg_1314", "ob", 0, -52, scale=0.8)])),
         ], frames=5, stops=[1, 2, 3, 4, 5],
             comment="tool 3: the styling brush on its stand, with the chosen style on the stand's badge"),
         symbol("hairTool4", [
@@ -314,7 +318,7 @@ def symbols():
              place("hairTool4", "item4", 633, 729, visible=False), place("hairTool3", "item3", 800, 722, visible=False)]
     layers = [
         layer("salon", kf(1, shapes=background())),
-        layer("star", kf(1, placements=[place("hairSparkle", "ob", 110, 110)])),
+        layer("star", kf(1, placements=[place("hairSparkle", "ob", 1210, 300)])),
         layer("mum", kf(1, placements=[place("cvxhg_1270", "mom", MOM[0], MOM[1])])),
         layer("counter", kf(1, shapes=counter())),
         layer("tools", kf(1, placements=tools)),
