@@ -333,4 +333,10 @@ TEST(Level7, ClipsCallOnlyTheRunningScene) {
     EXPECT_EQ(s.at<rt::Clip>("cream")->currentFrame(), 10);
     EXPECT_NE(scene(s).str, 11);
     EXPECT_FALSE(s.at("item1")->visible());
+    // Nor do mum's rub cues reach the shell.
+    auto mom = s.at<rt::Clip>("mom");
+    mom->goTo(3);
+    mom->step();
+    EXPECT_EQ(mom->currentFrame(), 4);
+    EXPECT_EQ(s.countOf("playSound:dsound"), 0);
 }

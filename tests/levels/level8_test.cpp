@@ -308,3 +308,22 @@ TEST(Level8, NextLeavesForTheMapOnceAndRaisesProgressTheFirstTime) {
         EXPECT_EQ(s.countOf("removefun"), 1);
     }
 }
+
+TEST(Level8, AGoneSceneHearsItsClipsAndTimersNoMore) {
+    HostedScene s("level8");
+    chooseStyle(s, 1);
+    combOut(s);
+    s.h->advance(1100);
+    s.tapAt("item3");
+    // Another scene runs before tool 3's animation ends: its hand-over is dropped.
+    s.shell->bgClip = std::make_shared<rt::Clip>();
+    s.h->advance(600);
+    EXPECT_EQ(s.at<rt::Clip>("item3.ob")->currentFrame(), 15);
+    EXPECT_FALSE(s.at("obj")->visible());
+    // Taken down, the scene's pending time is gone with it.
+    s.shell->bgClip = s.level;
+    s.shell->container->removeChild(s.level.get());
+    s.h->advance(3000);
+    EXPECT_EQ(HostedScene::ownedTime(*s.level), 0u);
+    EXPECT_EQ(s.countOf("removefun"), 0);
+}

@@ -17,7 +17,9 @@
 //  - Completion. bringInNext() slides the Next button in and fades the help button; armOnce() binds a
 //    one-shot press (a second press does nothing).
 //  - Glow filters `glow`, `glow1`, `gloww` and the helpers to show a pointer hand.
-// Drag and drop with acceptance and return lives in DragDrop.h.
+// Drag and drop with acceptance and return lives in DragDrop.h, the counting of pointer moves for
+// rubs, strokes and swipes in PointerMoves.h, the tool-after-tool steps of the care scenes in
+// ToolScene.h.
 #include <functional>
 #include <memory>
 #include <optional>
