@@ -50,3 +50,20 @@ def symbols():
     return syms
 
 
+
+
+def progress_bar(name, frames, icon, fill="sea", comment=None):
+    """A bar of `frames` frames: frame 1 empty, then filling evenly to full on the last frame; `icon`
+    (shapes around (-150, 0)) says what it measures. Origin at the bar's centre."""
+    return symbol(name, [
+        layer("back", kf(1, frames, shapes=[rect(-124, -24, 248, 48, "cream", radius=24, stroke=INK)])),
+        layer("fill", kf(2, frames - 2, placements=[place(name + "Fill", None, -114, 0, scaleX=1.0 / (frames - 1),
+                                                          tween=True)]),
+              kf(frames, placements=[place(name + "Fill", None, -114, 0)])),
+        layer("icon", kf(1, frames, shapes=icon)),
+    ], frames=frames, stops=[1], comment=comment or "a progress bar of %d frames; it rests on frame 1" % frames)
+
+
+def progress_fill(name, fill="sea"):
+    """The fill of progress_bar(name): 228 x 30, its origin on its left edge."""
+    return symbol(name + "Fill", [layer("fill", kf(1, shapes=[rect(0, -15, 228, 30, fill, radius=15)]))])

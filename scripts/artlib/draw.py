@@ -89,3 +89,23 @@ def shadow(w, y):
 
 def caption(sym, x, y, scale=1.0):
     return [place(sym, "caption", x, y, scale=scale)]
+
+
+def track(name, keys, end, symbol_name=None, instance=None):
+    """A layer that shows one placement through a run of keyframes: `keys` is a list of
+    (frame, props, ease) in frame order, where props are the placement's fields (x, y, scale, alpha,
+    tint, ... and "symbol" to change what is shown; None shows nothing from that frame) and ease
+    (None, True or an easing name) tweens the placement to the next key's. Each key lasts until the
+    next one starts, the last until `end`."""
+    kfs = []
+    for i, (start, props, ease) in enumerate(keys):
+        stop = keys[i + 1][0] if i + 1 < len(keys) else end + 1
+        if props is None:
+            continue
+        fields = dict(props)
+        sym = fields.pop("symbol", symbol_name)
+        p = place(sym, instance, fields.pop("x", 0), fields.pop("y", 0), **fields)
+        if ease and i + 1 < len(keys) and keys[i + 1][1] is not None:
+            p["tween"] = ease
+        kfs.append(kf(start, stop - start, placements=[p]))
+    return layer(name, *kfs)

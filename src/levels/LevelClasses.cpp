@@ -39,6 +39,13 @@
 #include "levels/level71/zgvfcjn_1144.h"
 #include "levels/level9/dsyhfujhcopy_1491.h"
 #include "levels/level9/level9.h"
+#include "levels/level7/cxhhgg_1254.h"
+#include "levels/level7/cxzfgg_1204.h"
+#include "levels/level7/level7.h"
+#include "levels/level8/Symbol32_1328.h"
+#include "levels/level8/cvxhg_1270.h"
+#include "levels/level8/cxgg_1314.h"
+#include "levels/level8/level8.h"
 #include "runtime/art/Link.h"
 
 namespace levels {
@@ -83,6 +90,13 @@ void registerLevelClasses() {
     rt::art::link<level71::xsdgbcfvjm_1128>("xsdgbcfvjm_1128");
     rt::art::link<level71::zdgbcfvkjh__1111>("zdgbcfvkjh__1111");
     rt::art::link<level71::zgvfcjn_1144>("zgvfcjn_1144");
+    rt::art::link<level7::level7>("level7");
+    rt::art::link<level7::cxzfgg_1204>("cxzfgg_1204");
+    rt::art::link<level7::cxhhgg_1254>("cxhhgg_1254");
+    rt::art::link<level8::level8>("level8");
+    rt::art::link<level8::cvxhg_1270>("cvxhg_1270");
+    rt::art::link<level8::cxgg_1314>("cxgg_1314");
+    rt::art::link<level8::Symbol32_1328>("Symbol32_1328");
 }
 
 }  // namespace levels

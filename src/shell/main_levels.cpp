@@ -44,7 +44,12 @@ bool main::advertsSupported() const { return adMob && adMob->isSupported(); }
 
 void main::frame6() {
     stop();
-    if (auto d = dis_screen1()) d->setVisible(false);
+    if (auto d = dis_screen1()) {
+        d->setVisible(false);
+        // The rub prompt only shows: rubs over the scene below it reach the scene.
+        d->setMouseEnabled(false);
+        d->setMouseChildren(false);
+    }
     if (auto b = more_bt1()) {
         // The whole button answers, not only its caption (which stops the click it handles itself).
         b->setVisible(true);

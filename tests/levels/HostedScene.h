@@ -44,6 +44,14 @@ public:
         container = std::make_shared<rt::Clip>();
         container->setName("cont_mc");
         addChild(container);
+        // The rub prompt with its hand `pl`, as the shell's play frame has it (hidden there).
+        prompt = std::make_shared<rt::Clip>();
+        prompt->setName("dis_screen1");
+        auto pl = std::make_shared<rt::Clip>();
+        pl->setName("pl");
+        prompt->addChild(pl);
+        prompt->setVisible(false);
+        addChild(prompt);
     }
 
     rt::Clip* runningScene() const override { return bgClip.get(); }
@@ -94,6 +102,7 @@ public:
     void record(const std::string& call) { calls.push_back(call); }
 
     std::shared_ptr<rt::Clip> container;
+    std::shared_ptr<rt::Clip> prompt;
     std::shared_ptr<rt::Clip> bgClip;
     std::vector<std::string> calls;
     int lev = 1, selectCnt = 1, selectCnt1 = 1, hairpick = 1;

@@ -31,6 +31,18 @@ void pointHand(const std::shared_ptr<rt::Node>& hand, double x, double y, std::o
     hand->setVisible(true);
 }
 
+void carryOnPointer(const std::shared_ptr<rt::Clip>& item) {
+    if (!item) return;
+    item->beginDrag(true);
+    rt::Container* p = item->parent();
+    if (p) p->setChildIndex(item.get(), p->numChildren() - 1);
+    // On the pointer at once, not only from the next pointer move.
+    if (rt::Stage* s = item->stage()) {
+        rt::Point at = p ? p->globalToLocal(s->pointer) : s->pointer;
+        item->setPosition(at.x, at.y);
+    }
+}
+
 LevelBase* sceneOf(rt::Node* node) { return rt::nearestOf<LevelBase>(node); }
 
 LevelBase::LevelBase() = default;

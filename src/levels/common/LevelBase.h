@@ -17,7 +17,9 @@
 //  - Completion. bringInNext() slides the Next button in and fades the help button; armOnce() binds a
 //    one-shot press (a second press does nothing).
 //  - Glow filters `glow`, `glow1`, `gloww` and the helpers to show a pointer hand.
-// Drag and drop with acceptance and return lives in DragDrop.h.
+// Drag and drop with acceptance and return lives in DragDrop.h, the counting of pointer moves for
+// rubs, strokes and swipes in PointerMoves.h, the tool-after-tool steps of the care scenes in
+// ToolScene.h.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +42,8 @@ inline const rt::Filter gloww = glowOf(0xE91BE7);  // a door once its room is cl
 
 // Shows a pointer hand at a place (rotation kept unless one is given); presses pass through it.
 void pointHand(const std::shared_ptr<rt::Node>& hand, double x, double y, std::optional<double> rotation = {});
+// Puts an item on the pointer at once: dragged with its centre locked to it, on top of its siblings.
+void carryOnPointer(const std::shared_ptr<rt::Clip>& item);
 
 // Help button and panel of one scene (Part of each scene's table of help and start of play).
 struct HelpConfig {

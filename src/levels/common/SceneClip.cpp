@@ -30,6 +30,13 @@ LevelBase* SceneClip::runningOwner(const std::string& what) {
     return owner;
 }
 
+bool SceneClip::playSound(const std::string& soundId) {
+    LevelBase* owner = runningOwner("playSound(" + soundId + ")");
+    if (!owner) return false;
+    owner->playSound(soundId);
+    return true;
+}
+
 bool SceneClip::callScene(const std::string& op) {
     LevelBase* owner = runningOwner(op);
     if (!owner) return false;
@@ -40,8 +47,8 @@ bool SceneClip::callScene(const std::string& op) {
     return true;
 }
 
-void SceneClip::playSound(const std::string& soundId) {
-    if (LevelBase* owner = runningOwner("playSound(" + soundId + ")")) owner->playSound(soundId);
+void SceneClip::hideChild(const std::string& instanceName) {
+    if (auto n = getChildByName(instanceName)) n->setVisible(false);
 }
 
 void SceneClip::stageChanged(bool added) {

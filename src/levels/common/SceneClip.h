@@ -32,11 +32,13 @@ public:
     LevelBase* ownerScene();
     // The owning scene while it runs (see above); none, with a log line naming `what`, otherwise.
     LevelBase* runningOwner(const std::string& what);
-    // The shell's sound through the running owner (dropped otherwise).
-    void playSound(const std::string& soundId);
+    // Plays a library sound through the running owner's shell; false when it was dropped.
+    bool playSound(const std::string& soundId);
 
 protected:
     void stageChanged(bool added) override;
+    // Hides a child of the clip by instance name (a marker at a rest frame), when it is there.
+    void hideChild(const std::string& instanceName);
 
 private:
     bool attached_ = false;
