@@ -356,10 +356,10 @@ TEST_F(Shell, InPlayPicksShowAnInterstitialEverySecondTime) {
         }
         EXPECT_FALSE(m()->bgClip);
         EXPECT_EQ(m()->preloaderActive, rt::Value(1));
-        EXPECT_TRUE(h->find("admobLoading"));
+        EXPECT_TRUE(h->find("loadingMessageAd"));
         h->advance(3100);
-        EXPECT_FALSE(h->find("admobLoading"));
-        ASSERT_TRUE(h->tap("admobAdvert.close_btn"));
+        ASSERT_TRUE(h->tap("standInAdvert.close_btn"));
+        h->tick();
         EXPECT_TRUE(m()->bgClip);
         EXPECT_EQ(m()->preloaderActive, rt::Value(0));
         EXPECT_FALSE(m()->adMob->hasEventListener(adverts::AdMobAsV3::SCREEN_DISMISSED));
@@ -371,7 +371,7 @@ TEST_F(Shell, PlayWithAndWithoutAdverts) {
     // No advert support (desktop): the map follows at once.
     start();
     toMap();
-    EXPECT_FALSE(h->find("admobLoading"));
+    EXPECT_FALSE(h->find("loadingMessageAd"));
 
     // Support without fill: FAILED_LOAD ends the wait after the loading card.
     start("android", {{"admob", {{"fill", false}}}});
@@ -383,7 +383,8 @@ TEST_F(Shell, PlayWithAndWithoutAdverts) {
     h->advance(3100);
     EXPECT_EQ(frame(), 5);
     EXPECT_EQ(m()->preloaderActive, rt::Value(0));
-    EXPECT_FALSE(h->find("admobLoading"));
+    h->advance(1100);  // the loading screen fades out after the failure
+    EXPECT_FALSE(h->find("loadingMessageAd"));
 
     // Support with fill: the advert card, closed by its button.
     start("ios");
@@ -392,7 +393,8 @@ TEST_F(Shell, PlayWithAndWithoutAdverts) {
     ASSERT_TRUE(h->tap("main.play_btn"));
     h->advance(3100);
     EXPECT_EQ(frame(), 2);
-    ASSERT_TRUE(h->tap("admobAdvert.close_btn"));
+    ASSERT_TRUE(h->tap("standInAdvert.close_btn"));
+    h->tick();
     EXPECT_EQ(frame(), 5);
 }
 
@@ -413,7 +415,7 @@ TEST_F(Shell, NoInterstitialWithinSevenSecondsOfAnActivation) {
         h->advance(c.waitMs);
         ASSERT_TRUE(h->tap("main.play_btn"));
         h->advance(3100);
-        EXPECT_EQ(static_cast<bool>(h->find("admobAdvert")), c.advert) << c.waitMs;
+        EXPECT_EQ(static_cast<bool>(h->find("standInAdvert")), c.advert) << c.waitMs;
         EXPECT_EQ(frame(), c.advert ? 2 : 5) << c.waitMs;
     }
 }

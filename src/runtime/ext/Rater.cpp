@@ -1,5 +1,7 @@
 #include "runtime/ext/Rater.h"
 
+#include "runtime/ext/StandInDrawing.h"
+
 #include "runtime/core/Log.h"
 #include "runtime/device/Device.h"
 #include "runtime/display/Container.h"
@@ -16,46 +18,20 @@ std::string Rater::implementationName(Implementation impl) { return impl == Impl
 
 namespace {
 
-// Palette (ART.md).
-constexpr uint32_t kInk = 0x3D3A4B, kCream = 0xFFF4E0, kSea = 0x3FA7D6, kSun = 0xFFD23F, kCoral = 0xFF6B6B,
-                   kMint = 0x6BCB77, kNight = 0x2E2B3F, kWhite = 0xFFFFFF;
+using namespace palette;
+constexpr auto label = standInLabel;
 
-void logRater(const std::string& message) { log::rt("ext", "rater: " + message); }
+void logRater(const std::string& message) { logStandIn(Rater::NAME, message); }
 
 // Where the stand-in keeps its launch and event counts between starts, as a platform rater does.
 const char* const kCountStore = "rater-standin";
 
 bool readBool(const nlohmann::json& cfg, const char* key, bool fallback) {
-    if (!cfg.is_object() || !cfg.contains(key)) return fallback;
-    if (cfg[key].is_boolean()) return cfg[key].get<bool>();
-    logRater(std::string("setting '") + key + "' must be true or false; using " + (fallback ? "true" : "false"));
-    return fallback;
+    return settingBool(cfg, Rater::NAME, key, fallback);
 }
 
 std::string readText(const nlohmann::json& cfg, const char* key, const std::string& fallback) {
-    if (!cfg.is_object() || !cfg.contains(key)) return fallback;
-    if (cfg[key].is_string()) return cfg[key].get<std::string>();
-    logRater(std::string("setting '") + key + "' must be a text; using \"" + fallback + "\"");
-    return fallback;
-}
-
-std::shared_ptr<TextField> label(const std::string& text, double x, double y, double w, double h, double size,
-                                 uint32_t color, bool bold) {
-    auto tf = std::make_shared<TextField>();
-    tf->setPosition(x, y);
-    tf->setBox(w, h);
-    tf->multiline = true;
-    tf->wordWrap = true;
-    tf->selectable = false;
-    tf->setMouseEnabled(false);
-    TextFormat f;
-    f.size = size;
-    f.bold = bold;
-    f.color = color;
-    f.align = "center";
-    tf->setDefaultTextFormat(f);
-    tf->setText(text);
-    return tf;
+    return settingText(cfg, Rater::NAME, key, fallback);
 }
 
 // A round button (diameter 120) with an icon and a caption below it.
