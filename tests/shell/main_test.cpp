@@ -15,32 +15,11 @@
 #include "shell/LeaveUi.h"
 #include "shell/asertexh_238.h"
 #include "shell/main.h"
+#include "shell/ShellBoot.h"
 
 namespace {
 
-// A stand-in scene: a plain clip, built by class name like the real ones.
-struct FakeScene : rt::Clip {};
-
-const char* const kScenes[] = {"level1", "level2", "level3", "level4", "level5",
-                               "level6", "level7", "level8", "level9"};
-
-// Boots the shell's own art only (the other folders' art is not needed here) with stand-in scenes.
-void bootShell(rt::Stage& stage) {
-    auto dir = rt::assetDirectory();
-    rt::art::library().clear();
-    for (auto sub : {"/art/localization", "/art/shell"}) {
-        auto res = rt::art::library().loadDirectory(dir + sub);
-        ASSERT_TRUE(res.ok()) << res.text();
-    }
-    rt::sound::library().clear();
-    rt::sound::library().loadDirectory(dir + "/sounds");
-    washday::registerGameClasses();
-    for (auto name : kScenes) rt::art::link<FakeScene>(name);
-    auto root = rt::art::create("main");
-    ASSERT_TRUE(root);
-    root->setName("main");
-    stage.addChild(root);
-}
+void bootShell(rt::Stage& stage) { shelltest::bootShell(stage); }
 
 struct Shell : ::testing::Test {
     std::unique_ptr<rt::testing::Harness> h;
@@ -57,7 +36,7 @@ struct Shell : ::testing::Test {
     }
     void TearDown() override {
         h.reset();
-        for (auto name : kScenes) rt::art::unlink(name);
+        shelltest::unlinkScenes();
         rt::art::unlink("level10");
     }
     std::shared_ptr<shell::main> m() { return std::dynamic_pointer_cast<shell::main>(h->find("main")); }
