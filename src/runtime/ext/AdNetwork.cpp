@@ -285,7 +285,7 @@ DesktopAdNetwork::DesktopAdNetwork(const nlohmann::json& config) {
     const bool fill = settingBool(config, NAME, "fill", true);
     const bool throws = settingBool(config, NAME, "loadThrows", false);
     script.load.outcome = throws ? AdScript::Load::Throw : fill ? AdScript::Load::Fill : AdScript::Load::Error;
-    script.load.errorCode = static_cast<int>(settingNumber(config, NAME, "errorCode", 3, 0));
+    script.load.errorCode = static_cast<int>(settingNumber(config, NAME, "errorCode", 3, 0, 1e6));
     script.load.ms = settingNumber(config, NAME, "loadMs", 500, 0);
     showMs_ = settingNumber(config, NAME, "showMs", 5000, 0);
     tapLeaves_ = settingChoice(config, NAME, "tap", {"close", "leave"}) == "leave";

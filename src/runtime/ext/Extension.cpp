@@ -68,12 +68,15 @@ std::string settingText(const nlohmann::json& cfg, const std::string& extension,
 }
 
 double settingNumber(const nlohmann::json& cfg, const std::string& extension, const char* key, double fallback,
-                     double min) {
+                     double min, double max) {
     const auto* v = setting(cfg, key);
     if (!v) return fallback;
-    if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= min) return v->get<double>();
+    if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= min && v->get<double>() <= max)
+        return v->get<double>();
     std::ostringstream msg;
-    msg << "setting '" << key << "' must be a number of at least " << min << "; using " << fallback;
+    msg << "setting '" << key << "' must be a number of at least " << min;
+    if (max < std::numeric_limits<double>::max()) msg << " and at most " << max;
+    msg << "; using " << fallback;
     logStandIn(extension, msg.str());
     return fallback;
 }

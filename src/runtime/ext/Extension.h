@@ -3,6 +3,7 @@
 // behaviour comes from the settings ("extensions": {"<name>": {...}}) and tests install scriptable
 // fakes in its place. Extensions report to the game with status notices posted on the loop.
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,9 +43,9 @@ void postEventTo(EventDispatcher& target, std::function<std::shared_ptr<Event>()
 bool settingBool(const nlohmann::json& cfg, const std::string& extension, const char* key, bool fallback);
 std::string settingText(const nlohmann::json& cfg, const std::string& extension, const char* key,
                         const std::string& fallback);
-// A number from `min` up (no upper bound).
+// A number from `min` to `max`.
 double settingNumber(const nlohmann::json& cfg, const std::string& extension, const char* key, double fallback,
-                     double min);
+                     double min, double max = std::numeric_limits<double>::max());
 // One of `choices`.
 std::string settingChoice(const nlohmann::json& cfg, const std::string& extension, const char* key,
                           const std::vector<std::string>& choices);
