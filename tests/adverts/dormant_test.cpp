@@ -118,6 +118,9 @@ TEST_F(Dormant, WithoutTheExtensionTheManagerStaysInert) {
     EXPECT_TRUE(rec.take().empty());
     mgr->loadInterstitialAd(false, 0, true);  // as the network watcher asks
     EXPECT_EQ(rec.take(), V{FAILED});
+    mgr->showInterstitialAd(true);
+    EXPECT_EQ(rec.take(), V{FAILED}) << "inside the request";
+    EXPECT_FALSE(h->find(AdMobAsV3::LOADING_NAME));
 }
 
 TEST_F(Dormant, BannerStripsAtTheTopAndTheBottom) {
