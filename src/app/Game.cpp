@@ -1,5 +1,8 @@
 #include "app/Game.h"
 
+#include "adverts/AdvertClasses.h"
+#include "com/nnetwork/NNetworkClasses.h"
+
 #include "runtime/art/Link.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
@@ -18,6 +21,8 @@ void registerGameClasses() {
     shell::registerRatingClasses();
     localization::registerLocalizationClasses();
     levels::registerLevelClasses();
+    adverts::registerAdvertClasses();
+    com::nnetwork::registerNNetworkClasses();
 }
 
 void boot(rt::Stage& stage) {

@@ -1,5 +1,6 @@
 #include "consent/BootUp.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "runtime/core/RunScope.h"
@@ -11,7 +12,10 @@
 
 // First form of the consent gate: the chain settles by itself one tick after it starts (after an
 // optional delay from the settings, extension "consent", key "delayMs"), so the shell's preloader
-// and its waits can be played and tested before the privacy library stands.
+// and its waits can be played and tested before the privacy library stands. The consent values its
+// getters answer come from the same settings object, under the global values' names ("int_coppa",
+// "int_coppa_eu", "int_coppa_wr", "int_iba", "int_fundingchoice": numbers; "str_content_rating",
+// "str_country": texts), read at each call; unset, they answer as a user who has given none.
 namespace consent {
 
 namespace {
@@ -21,6 +25,24 @@ std::shared_ptr<BootUp>& single() {
     rt::run::onReset(&gate, [] { BootUp::reset(); });
     return gate;
 }
+// A consent value of the settings: the number under an "int_" name (none when unset or not a number)
+// and the text under a "str_" name.
+std::optional<double> intValue(const char* name) {
+    auto cfg = rt::settings().extension("consent");
+    auto it = cfg.find(name);
+    if (it == cfg.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+std::string strValue(const char* name) {
+    auto cfg = rt::settings().extension("consent");
+    auto it = cfg.find(name);
+    return it != cfg.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+bool flagSet(const char* name) {
+    auto v = intValue(name);
+    return v && *v != 0;
+}
+
 bool& constructing() {
     static bool flag = false;
     return flag;
@@ -76,18 +98,20 @@ void BootUp::begin() {
 }
 
 void BootUp::startApp() {
-    bool first = !isInit_;
-    if (first) rt::log::trace("[BootUp] startApp");
-    dispatch(CONSENT_ACQUIRE);
-    isInit_ = true;
-    if (!first) return;
-    if (auto* host = GateHost::of(this)) {
+    if (isInit_) return;
+    rt::log::trace("[BootUp] startApp");
+    auto* host = GateHost::of(this);
+    if (host) {
         if (auto bar = host->preloaderPanel()) {
             bar->setVisible(true);
             bar->goTo(1);
         }
-        host->setPreloaderActive(0);
+        host->startNetworkWatcher();
     }
+    dispatch(CONSENT_ACQUIRE);
+    isInit_ = true;
+    // The dispatch may have taken the gate off its host; look again.
+    if (auto* h = GateHost::of(this)) h->setPreloaderActive(0);
 }
 
 void BootUp::addConfigBtn(const std::shared_ptr<rt::Clip>& clip) {
@@ -107,13 +131,16 @@ void BootUp::addConfigBtn(const std::shared_ptr<rt::Clip>& clip) {
     clip->addChild(menu);
 }
 
-bool BootUp::isCoppa() const { return false; }
-bool BootUp::isCoppaEU() const { return false; }
-bool BootUp::isCoppaWR() const { return false; }
-bool BootUp::isIBA() const { return false; }
-bool BootUp::isFundingChoice() const { return false; }
-std::string BootUp::getContentRating() const { return ""; }
-std::string BootUp::approximativeRegion() const { return ""; }
+bool BootUp::isCoppa() const { return flagSet("int_coppa"); }
+bool BootUp::isCoppaEU() const { return flagSet("int_coppa_eu"); }
+bool BootUp::isCoppaWR() const { return flagSet("int_coppa_wr"); }
+bool BootUp::isIBA() const {
+    auto v = intValue("int_iba");
+    return v && *v == 1;
+}
+bool BootUp::isFundingChoice() const { return flagSet("int_fundingchoice"); }
+std::string BootUp::getContentRating() const { return strValue("str_content_rating"); }
+std::string BootUp::approximativeRegion() const { return strValue("str_country"); }
 std::string BootUp::advertiserId() const { return ""; }
 std::string BootUp::os() const { return rt::device::profileName(); }
 int BootUp::agree() const { return 0; }

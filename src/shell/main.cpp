@@ -5,6 +5,7 @@
 #include "runtime/core/RunScope.h"
 #include "adverts/AdMobAsV3.h"
 #include "com/lumosnest/LumosNest.h"
+#include "com/nnetwork/NetworkInfoState.h"
 #include "consent/BootUp.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "runtime/core/Log.h"
@@ -30,6 +31,10 @@ main*& currentRaw() {
 }
 
 using com::lumosnest::LumosNest;
+
+// The game's interstitial units, unless the settings name others ("adUnits").
+const char* const kAndroidInterstitial = "ca-app-pub-4271306658021937/3052917462";
+const char* const kIosInterstitial = "ca-app-pub-4271306658021937/2419063735";
 
 }  // namespace
 
@@ -133,13 +138,14 @@ void main::frame1() {
     auto* st = stage();
     if (!adMob) {
         const auto& units = rt::settings().adUnits;
-        auto unit = [&](const char* name) {
+        auto unit = [&](const char* name, const char* builtIn) {
             auto it = units.find(name);
-            return it != units.end() && it->is_string() ? it->get<std::string>() : std::string();
+            return it != units.end() && it->is_string() ? it->get<std::string>() : std::string(builtIn);
         };
         int w = st ? static_cast<int>(st->stageWidth()) : consent::BootUp::STAGE_WIDTH;
         int h = st ? static_cast<int>(st->stageHeight()) : consent::BootUp::STAGE_HEIGHT;
-        adMob = std::make_shared<adverts::AdMobAsV3>(st, "", unit("androidInterstitial"), "", unit("iosInterstitial"),
+        adMob = std::make_shared<adverts::AdMobAsV3>(st, "", unit("androidInterstitial", kAndroidInterstitial), "",
+                                                     unit("iosInterstitial", kIosInterstitial),
                                                      w, h, false, false, true);
     } else if (adMob->isSupported()) {
         adMob->destroyAd();
@@ -201,6 +207,8 @@ void main::frame1() {
         bar->goTo(2);
     }
 }
+
+void main::startNetworkWatcher() { com::nnetwork::NetworkInfoState::start(adMob); }
 
 void main::progressing(rt::Event&) {
     // A failure inside one tick is ignored; the next tick tries again.

@@ -190,6 +190,7 @@ public:
     std::shared_ptr<rt::Clip> preloaderPanel() const override { return bar_content(); }
     rt::Value getPreloaderActive() const override { return preloaderActive; }
     void setPreloaderActive(const rt::Value& v) override { preloaderActive = v; }
+    void startNetworkWatcher() override;
 
 private:
     void frame1();

@@ -181,7 +181,9 @@ const char* const kSettings =
     "  \"screenHeight\": 768,\n"
     "  \"dataDir\": \"data\",\n"
     "  \"frameRate\": 24.5,\n"
-    "  \"extensions\": {\"rater\": {\"installerStore\": \"amazon\"}}\n"
+    "  \"extensions\": {\"rater\": {\"installerStore\": \"amazon\"}, \"admob\": {\"initMs\": \"never\", \"fill\": false,\n"
+    "    \"loadMs\": 10, \"showMs\": 0, \"tap\": \"leave\", \"appSwitch\": \"activateAfterClose\"},\n"
+    "    \"reachability\": {\"reachable\": false, \"changes\": [{\"atMs\": 100, \"reachable\": true}]}}\n"
     "}\n";
 
 }  // namespace

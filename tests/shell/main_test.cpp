@@ -15,32 +15,11 @@
 #include "shell/LeaveUi.h"
 #include "shell/asertexh_238.h"
 #include "shell/main.h"
+#include "shell/ShellBoot.h"
 
 namespace {
 
-// A stand-in scene: a plain clip, built by class name like the real ones.
-struct FakeScene : rt::Clip {};
-
-const char* const kScenes[] = {"level1", "level2", "level3", "level4", "level5",
-                               "level6", "level7", "level8", "level9"};
-
-// Boots the shell's own art only (the other folders' art is not needed here) with stand-in scenes.
-void bootShell(rt::Stage& stage) {
-    auto dir = rt::assetDirectory();
-    rt::art::library().clear();
-    for (auto sub : {"/art/localization", "/art/shell"}) {
-        auto res = rt::art::library().loadDirectory(dir + sub);
-        ASSERT_TRUE(res.ok()) << res.text();
-    }
-    rt::sound::library().clear();
-    rt::sound::library().loadDirectory(dir + "/sounds");
-    washday::registerGameClasses();
-    for (auto name : kScenes) rt::art::link<FakeScene>(name);
-    auto root = rt::art::create("main");
-    ASSERT_TRUE(root);
-    root->setName("main");
-    stage.addChild(root);
-}
+void bootShell(rt::Stage& stage) { shelltest::bootShell(stage); }
 
 struct Shell : ::testing::Test {
     std::unique_ptr<rt::testing::Harness> h;
@@ -57,7 +36,7 @@ struct Shell : ::testing::Test {
     }
     void TearDown() override {
         h.reset();
-        for (auto name : kScenes) rt::art::unlink(name);
+        shelltest::unlinkScenes();
         rt::art::unlink("level10");
     }
     std::shared_ptr<shell::main> m() { return std::dynamic_pointer_cast<shell::main>(h->find("main")); }
@@ -356,10 +335,10 @@ TEST_F(Shell, InPlayPicksShowAnInterstitialEverySecondTime) {
         }
         EXPECT_FALSE(m()->bgClip);
         EXPECT_EQ(m()->preloaderActive, rt::Value(1));
-        EXPECT_TRUE(h->find("admobLoading"));
+        EXPECT_TRUE(h->find("loadingMessageAd"));
         h->advance(3100);
-        EXPECT_FALSE(h->find("admobLoading"));
-        ASSERT_TRUE(h->tap("admobAdvert.close_btn"));
+        ASSERT_TRUE(h->tap("standInAdvert.close_btn"));
+        h->tick();
         EXPECT_TRUE(m()->bgClip);
         EXPECT_EQ(m()->preloaderActive, rt::Value(0));
         EXPECT_FALSE(m()->adMob->hasEventListener(adverts::AdMobAsV3::SCREEN_DISMISSED));
@@ -371,7 +350,7 @@ TEST_F(Shell, PlayWithAndWithoutAdverts) {
     // No advert support (desktop): the map follows at once.
     start();
     toMap();
-    EXPECT_FALSE(h->find("admobLoading"));
+    EXPECT_FALSE(h->find("loadingMessageAd"));
 
     // Support without fill: FAILED_LOAD ends the wait after the loading card.
     start("android", {{"admob", {{"fill", false}}}});
@@ -383,7 +362,8 @@ TEST_F(Shell, PlayWithAndWithoutAdverts) {
     h->advance(3100);
     EXPECT_EQ(frame(), 5);
     EXPECT_EQ(m()->preloaderActive, rt::Value(0));
-    EXPECT_FALSE(h->find("admobLoading"));
+    h->advance(1100);  // the loading screen fades out after the failure
+    EXPECT_FALSE(h->find("loadingMessageAd"));
 
     // Support with fill: the advert card, closed by its button.
     start("ios");
@@ -392,7 +372,8 @@ TEST_F(Shell, PlayWithAndWithoutAdverts) {
     ASSERT_TRUE(h->tap("main.play_btn"));
     h->advance(3100);
     EXPECT_EQ(frame(), 2);
-    ASSERT_TRUE(h->tap("admobAdvert.close_btn"));
+    ASSERT_TRUE(h->tap("standInAdvert.close_btn"));
+    h->tick();
     EXPECT_EQ(frame(), 5);
 }
 
@@ -413,7 +394,7 @@ TEST_F(Shell, NoInterstitialWithinSevenSecondsOfAnActivation) {
         h->advance(c.waitMs);
         ASSERT_TRUE(h->tap("main.play_btn"));
         h->advance(3100);
-        EXPECT_EQ(static_cast<bool>(h->find("admobAdvert")), c.advert) << c.waitMs;
+        EXPECT_EQ(static_cast<bool>(h->find("standInAdvert")), c.advert) << c.waitMs;
         EXPECT_EQ(frame(), c.advert ? 2 : 5) << c.waitMs;
     }
 }

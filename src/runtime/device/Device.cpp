@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "runtime/device/Settings.h"
@@ -67,6 +68,13 @@ std::string osLanguage() {
 
 int screenWidth() { return settings().screenWidth; }
 int screenHeight() { return settings().screenHeight; }
+
+double screenInches() {
+    constexpr double kPixelsPerInch = 160;
+    return std::hypot(static_cast<double>(screenWidth()), static_cast<double>(screenHeight())) / kPixelsPerInch;
+}
+
+bool isTablet() { return screenInches() >= 7; }
 std::string applicationId() { return settings().applicationId; }
 std::string version() { return settings().version; }
 

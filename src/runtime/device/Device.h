@@ -19,6 +19,10 @@ std::string runtimeVersion();
 std::string osLanguage();
 int screenWidth();
 int screenHeight();
+// The device-capabilities utility: the screen's diagonal in inches, at the density every profile
+// reports (160 pixels an inch), and the tablet test (a diagonal of 7 inches or more).
+double screenInches();
+bool isTablet();
 std::string applicationId();
 std::string version();
 

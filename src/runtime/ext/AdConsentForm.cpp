@@ -3,12 +3,14 @@
 #include "runtime/display/Stage.h"
 #include "runtime/ext/AppExtension.h"
 #include "runtime/ext/StandIn.h"
+#include "runtime/ext/StandInDrawing.h"
 #include "runtime/input/Events.h"
 
 namespace rt::ext {
 
 namespace {
-constexpr uint32_t kMint = 0x6BCB77, kCoral = 0xFF6B6B;
+using palette::kCoral;
+using palette::kMint;
 
 // The TCF strings a consent form leaves on the device, for every purpose or for none.
 void writeTcf(bool consent) {

@@ -3,9 +3,11 @@
 // behaviour comes from the settings ("extensions": {"<name>": {...}}) and tests install scriptable
 // fakes in its place. Extensions report to the game with status notices posted on the loop.
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +32,25 @@ public:
 private:
     std::string name_;
 };
+
+// Queues the event built by `make` for the next tick on `target` (dropped when the target is gone
+// by then). Extensions and the objects they hand out report this way.
+void postEventTo(EventDispatcher& target, std::function<std::shared_ptr<Event>()> make);
+
+// Reading a stand-in's settings object ("extensions": {"<extension>": {...}}): the value under
+// `key`, or `fallback` when it is absent; a value of the wrong type is logged with the extension's
+// and the key's name and the fallback is used.
+bool settingBool(const nlohmann::json& cfg, const std::string& extension, const char* key, bool fallback);
+std::string settingText(const nlohmann::json& cfg, const std::string& extension, const char* key,
+                        const std::string& fallback);
+// A number from `min` to `max`.
+double settingNumber(const nlohmann::json& cfg, const std::string& extension, const char* key, double fallback,
+                     double min, double max = std::numeric_limits<double>::max());
+// One of `choices`.
+std::string settingChoice(const nlohmann::json& cfg, const std::string& extension, const char* key,
+                          const std::vector<std::string>& choices);
+// Logs a stand-in's line: "[rt.ext] <extension>: <message>".
+void logStandIn(const std::string& extension, const std::string& message);
 
 // The extension registry: stand-ins are made on first use by their factory; tests install fakes.
 class Registry {

@@ -1,11 +1,12 @@
 #include "runtime/ext/Rater.h"
 
+#include "runtime/ext/StandInDrawing.h"
+
 #include "runtime/core/Log.h"
 #include "runtime/device/Device.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "runtime/ext/StandIn.h"
 #include "runtime/input/Events.h"
 #include "runtime/store/Store.h"
 
@@ -17,14 +18,21 @@ std::string Rater::implementationName(Implementation impl) { return impl == Impl
 
 namespace {
 
-// Palette (ART.md).
-constexpr uint32_t kInk = 0x3D3A4B, kCream = 0xFFF4E0, kSea = 0x3FA7D6, kSun = 0xFFD23F, kCoral = 0xFF6B6B,
-                   kMint = 0x6BCB77, kNight = 0x2E2B3F, kWhite = 0xFFFFFF;
+using namespace palette;
+constexpr auto label = standInLabel;
 
-void logRater(const std::string& message) { log::rt("ext", "rater: " + message); }
+void logRater(const std::string& message) { logStandIn(Rater::NAME, message); }
 
 // Where the stand-in keeps its launch and event counts between starts, as a platform rater does.
 const char* const kCountStore = "rater-standin";
+
+bool readBool(const nlohmann::json& cfg, const char* key, bool fallback) {
+    return settingBool(cfg, Rater::NAME, key, fallback);
+}
+
+std::string readText(const nlohmann::json& cfg, const char* key, const std::string& fallback) {
+    return settingText(cfg, Rater::NAME, key, fallback);
+}
 
 // A round button (diameter 120) with an icon and a caption below it.
 std::shared_ptr<Container> roundButton(const std::string& name, const std::string& caption, uint32_t face,
@@ -43,7 +51,7 @@ std::shared_ptr<Container> roundButton(const std::string& name, const std::strin
     g.drawCircle(0, 0, 60);
     g.endFill();
     icon(g);
-    b->addChild(standInLabel(caption, -90, 66, 180, 60, 20, kInk, true));
+    b->addChild(label(caption, -90, 66, 180, 60, 20, kInk, true));
     return b;
 }
 
@@ -79,11 +87,12 @@ void crossIcon(Graphics& g) {
 
 DesktopRater::DesktopRater(const nlohmann::json& config) {
     const std::string profile = device::profileName();
-    StandInConfig cfg(NAME, config);
-    supported_ = cfg.flag("supported", mobileProfile());
-    store_ = cfg.text("installerStore",
+    const bool mobile = profile == "android" || profile == "ios";
+    if (!config.is_null() && !config.is_object()) logRater("settings must be an object; using the defaults");
+    supported_ = readBool(config, "supported", mobile);
+    store_ = readText(config, "installerStore",
                       profile == "android" ? STORE_GOOGLE_PLAY : profile == "ios" ? STORE_APP_STORE : STORE_UNDETERMINED);
-    inAppReview_ = cfg.flag("inAppReview", true);
+    inAppReview_ = readBool(config, "inAppReview", true);
     if (config.is_object() && config.contains("conditionsMet")) {
         const auto& c = config["conditionsMet"];
         if (c.is_boolean()) conditions_ = c.get<bool>() ? "true" : "false";
@@ -96,7 +105,7 @@ DesktopRater::DesktopRater(const nlohmann::json& config) {
         events_ = static_cast<int>(kept.get("events").value_or(store::StoreValue(0.0)).asNumber(0));
     }
     reportLaunch();  // this start
-    dialogMode_ = cfg.text("dialog", "ask");
+    dialogMode_ = readText(config, "dialog", "ask");
     if (dialogMode_ != "ask" && dialogMode_ != "rate" && dialogMode_ != "later" && dialogMode_ != "never") {
         logRater("setting 'dialog' must be \"ask\", \"rate\", \"later\" or \"never\", not \"" + dialogMode_ +
                  "\"; using \"ask\"");
@@ -189,8 +198,8 @@ void DesktopRater::showRatingDialog() {
     g.beginFill(kCream);
     g.drawRoundRect(290, 134, 700, 500, 24);
     g.endFill();
-    card->addChild(standInLabel(texts_.title, 320, 160, 640, 60, 40, kSea, true));
-    card->addChild(standInLabel(texts_.message, 320, 230, 640, 110, 26, kInk, false));
+    card->addChild(label(texts_.title, 320, 160, 640, 60, 40, kSea, true));
+    card->addChild(label(texts_.message, 320, 230, 640, 110, 26, kInk, false));
 
     std::weak_ptr<const void> life = lifeToken();
     auto bind = [this, life](const std::shared_ptr<Container>& b, const std::string& code) {
@@ -240,7 +249,7 @@ void DesktopRater::requestInAppReview() {
         g.drawPolygon({{540, 346}, {549.4, 367.1}, {572.3, 369.5}, {555.2, 384.9}, {560, 407.5},
                        {540, 396}, {520, 407.5}, {524.8, 384.9}, {507.7, 369.5}, {530.6, 367.1}});
         g.endFill();
-        card->addChild(standInLabel("Thank you!", 580, 350, 240, 60, 34, kSea, true));
+        card->addChild(label("Thank you!", 580, 350, 240, 60, 34, kSea, true));
         host->addChild(card);
         card_ = card;
     }
