@@ -49,7 +49,11 @@ BitmapDataPtr snapshot(const Stage& stage, int width, int height, std::string* e
         return nullptr;
     }
     cairo_t* cr = cairo_create(s);
-    defaultRenderer().drawStage(cr, stage, width, height);
+    // Drawn plainly by a renderer of its own, so a snapshot shows the stage as it is whatever the
+    // window's renderer has cached (and comes out the same on every build).
+    Renderer plain;
+    plain.setShapeCache(false);
+    plain.drawStage(cr, stage, width, height);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     cairo_surface_destroy(s);
