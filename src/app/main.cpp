@@ -1,5 +1,6 @@
 // washday: the game in an SDL2 window.
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <string>
 
@@ -88,6 +89,12 @@ int main(int argc, char** argv) {
     }
     if (!lang.empty()) settings.language = lang;
     if (!dataDir.empty()) settings.dataDir = dataDir;
+    if (settings.year == 0) {
+        // The front-end is the one place that reads the wall clock: the device's calendar year.
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (localtime_r(&now, &local)) settings.year = local.tm_year + 1900;
+    }
 
     rt::sound::init(true);  // falls back to the silent sink when no audio device opens
     rt::Runtime runtime;

@@ -67,6 +67,7 @@ std::string osLanguage() {
 
 int screenWidth() { return settings().screenWidth; }
 int screenHeight() { return settings().screenHeight; }
+int currentYear() { return settings().year > 0 ? settings().year : Settings::kHeadlessYear; }
 std::string applicationId() { return settings().applicationId; }
 std::string version() { return settings().version; }
 

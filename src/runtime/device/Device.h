@@ -19,6 +19,8 @@ std::string runtimeVersion();
 std::string osLanguage();
 int screenWidth();
 int screenHeight();
+// The device clock's calendar year (the settings' year; see Settings::year).
+int currentYear();
 std::string applicationId();
 std::string version();
 
