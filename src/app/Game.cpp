@@ -1,8 +1,10 @@
 #include "app/Game.h"
 
+#include "app/PopupPreview.h"
 #include "runtime/art/Link.h"
 #include "runtime/core/Log.h"
 #include "runtime/display/Stage.h"
+#include "com/privacy/PrivacyClasses.h"
 #include "localization/Registry.h"
 #include "levels/LevelClasses.h"
 #include "shell/DialogClasses.h"
@@ -18,6 +20,7 @@ void registerGameClasses() {
     shell::registerRatingClasses();
     localization::registerLocalizationClasses();
     levels::registerLevelClasses();
+    privacy::registerPrivacyClasses();
 }
 
 void boot(rt::Stage& stage) {
@@ -29,6 +32,7 @@ void boot(rt::Stage& stage) {
     }
     root->setName("main");
     stage.addChild(root);
+    if (auto host = std::dynamic_pointer_cast<rt::Container>(root)) openPopupPreview(*host);
 }
 
 }  // namespace washday
