@@ -93,7 +93,7 @@ public:
 
     // Bounds that keep a hostile script finite.
     static constexpr int kMaxNesting = 48;
-    static constexpr int kMaxStepsPerRun = 100000;
+    static constexpr int kMaxStepsPerRun = 20000;
     static constexpr size_t kMaxElementsPerPopup = 1000;
     static constexpr int kMaxLinesPerRun = 100;
 
