@@ -14,6 +14,8 @@
 #include "com/privacy/elements/LumButton.h"
 #include "com/privacy/elements/LumEf.h"
 #include "com/privacy/elements/LumVector.h"
+#include "devserver/DevServer.h"
+#include "runtime/net/Net.h"
 #include "runtime/store/Store.h"
 
 namespace {
@@ -308,6 +310,22 @@ TEST(PopupHostile, RecursionStopsAtItsBounds) {
         EXPECT_TRUE(rt::log::contains(r.log)) << r.script.substr(0, 60);
         EXPECT_LE(p.ctrl->curPopUp->numChildren(), static_cast<int>(CtrlEU::kMaxElementsPerPopup)) << r.script.substr(0, 60);
     }
+}
+
+// ---------------------------------------------------------------- the dev server's sample
+
+TEST(PopupSample, TheDevServerAnswersTheConsentRouteWithTheSampleScript) {
+    devserver::DevServer server;
+    Popups p;
+    std::string body;
+    rt::net::Request req;
+    req.url = server.url("/consent.php?&application_id=com.washday.game&os=LNX");
+    rt::net::send(req, [&](const rt::net::Response& r) { body = r.body; });
+    ASSERT_TRUE(rt::net::waitFor([&] { return !body.empty(); }, 5000));
+    EXPECT_EQ(body, popuptest::sampleScript());
+    p.ctrl->parse(body);
+    EXPECT_TRUE(p.el("agebtns20_age"));
+    EXPECT_EQ(p.global("str_country"), "str:EU");
 }
 
 }  // namespace
