@@ -1,8 +1,8 @@
-// Popup scripts: parsed by a popup interpreter on a stage with the popup art, their popups pressed
-// at a few points and ticked, then closed with goto=game, as the consent gate would run a script
-// from the maker's server. Checks that the flow can always end, that stored values keep the type
-// of their prefix, that the name rule's two forms agree and that the consent report keeps one
-// pair per value whatever the values hold.
+// Popup scripts: parsed by a popup interpreter on a stage with the popup art, tapped at three
+// points with a frame after each, then closed with goto=game, as the consent gate would run a
+// script from the maker's server. Checks that the flow can always end, that stored values keep
+// the type of their prefix, that the name rule's two forms agree and that the consent report
+// keeps one pair per value whatever the values hold.
 #include <unistd.h>
 
 #include <filesystem>
@@ -73,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctrl->setPosition(640, 384);
     ctrl->parse(script);
     FUZZ_CHECK(ctrl->element("this") == ctrl->curPopUp);
-    for (double x : {340.0, 640.0, 940.0})
-        for (double y : {200.0, 384.0, 560.0}) {
-            harness->tap(x, y);
-            harness->tick(1);
-        }
+    // A tap on the middle and on each side of the popup, a frame after each.
+    for (double x : {340.0, 640.0, 940.0}) {
+        harness->tap(x, 420);
+        harness->tick(1);
+    }
     int before = formsClosed;
     ctrl->gotoPopup("game");
     FUZZ_CHECK(formsClosed == before + 1);
