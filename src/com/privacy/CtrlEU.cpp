@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "com/privacy/IPopupElement.h"
+#include "com/privacy/IPopupEnterFramable.h"
 #include "com/privacy/PrivacyPolicy.h"
 #include "com/privacy/elements/LumAge20Btn.h"
 #include "com/privacy/elements/LumAge9Btn.h"

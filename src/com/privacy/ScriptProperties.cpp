@@ -93,14 +93,6 @@ void goToFrame(rt::Clip& clip, const Value& v, bool play, std::string_view path)
 
 }  // namespace
 
-const ScriptProperty* PropertyTable::find(std::string_view name) const {
-    for (const PropertyTable* t = this; t; t = t->base_) {
-        auto it = t->props_.find(name);
-        if (it != t->props_.end()) return &it->second;
-    }
-    return nullptr;
-}
-
 const PropertyTable& displayProperties() {
     static const PropertyTable t = makeDisplayTable();
     return t;

@@ -5,7 +5,7 @@
 // `onEf` is run by the interpreter's frame loop.
 #include <string>
 
-#include "com/privacy/IPopupElement.h"
+#include "com/privacy/IPopupEnterFramable.h"
 #include "com/privacy/ScriptProperties.h"
 #include "runtime/display/Clip.h"
 
