@@ -226,8 +226,8 @@ void CtrlEU::removeCurPopup() {
 void CtrlEU::makePopup(const std::string& name) {
     if (!parsed_) return;
     Activity a(*this);
-    auto keep = std::static_pointer_cast<CtrlEU>(shared());
-    if (auto* host = parent()) host->addChild(keep);
+    if (auto* host = parent())
+        if (auto self = weak_from_this().lock()) host->addChild(std::static_pointer_cast<rt::Node>(self));
     addChild(bgShadow_);
     addChild(curPopUp);
     ensureFrameLoop();
