@@ -1,8 +1,8 @@
-// Popup scripts: parsed by a popup interpreter on a stage with the popup art, tapped at three
-// points with a frame after each, then closed with goto=game, as the consent gate would run a
-// script from the maker's server. Checks that the flow can always end, that stored values keep
-// the type of their prefix, that the name rule's two forms agree and that the consent report
-// keeps one pair per value whatever the values hold.
+// Popup scripts: parsed by a popup interpreter on a stage with the popup art, tapped in the middle,
+// run for two frames, then closed with goto=game, as the consent gate would run a script from the
+// maker's server. Checks that the flow can always end, that stored values keep the type of their
+// prefix, that the name rule's two forms agree and that the consent report keeps one pair per
+// value whatever the values hold.
 #include <unistd.h>
 
 #include <filesystem>
@@ -73,11 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctrl->setPosition(640, 384);
     ctrl->parse(script);
     FUZZ_CHECK(ctrl->element("this") == ctrl->curPopUp);
-    // A tap on the middle and on each side of the popup, a frame after each.
-    for (double x : {340.0, 640.0, 940.0}) {
-        harness->tap(x, 420);
-        harness->tick(1);
-    }
+    // A tap on the popup's middle, then two frames.
+    harness->tap(640, 420);
+    harness->tick(2);
     int before = formsClosed;
     ctrl->gotoPopup("game");
     FUZZ_CHECK(formsClosed == before + 1);

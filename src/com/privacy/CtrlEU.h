@@ -95,7 +95,7 @@ public:
     // Far above what a popup flow needs (a popup of a few dozen elements, lists nested two or
     // three deep), low enough that the worst script ends in a blink.
     static constexpr int kMaxNesting = 32;
-    static constexpr int kMaxStepsPerRun = 5000;
+    static constexpr int kMaxStepsPerRun = 2000;
     static constexpr size_t kMaxElementsPerPopup = 300;
     static constexpr int kMaxLinesPerRun = 100;
 
