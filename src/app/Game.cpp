@@ -1,14 +1,15 @@
 #include "app/Game.h"
 
 #include "adverts/AdvertClasses.h"
+#include "app/PopupPreview.h"
 #include "com/nnetwork/NNetworkClasses.h"
-
-#include "runtime/art/Link.h"
-#include "runtime/core/Log.h"
-#include "runtime/display/Stage.h"
+#include "com/privacy/PrivacyClasses.h"
 #include "localization/Registry.h"
 #include "levels/LevelClasses.h"
 #include "shell/DialogClasses.h"
+#include "runtime/art/Link.h"
+#include "runtime/core/Log.h"
+#include "runtime/display/Stage.h"
 #include "shell/RatingClasses.h"
 #include "shell/ShellClasses.h"
 
@@ -23,6 +24,7 @@ void registerGameClasses() {
     levels::registerLevelClasses();
     adverts::registerAdvertClasses();
     com::nnetwork::registerNNetworkClasses();
+    privacy::registerPrivacyClasses();
 }
 
 void boot(rt::Stage& stage) {
@@ -34,6 +36,7 @@ void boot(rt::Stage& stage) {
     }
     root->setName("main");
     stage.addChild(root);
+    if (auto host = std::dynamic_pointer_cast<rt::Container>(root)) openPopupPreview(*host);
 }
 
 }  // namespace washday

@@ -1,4 +1,5 @@
 // washday: the game in an SDL2 window.
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -117,6 +118,12 @@ int main(int argc, char** argv) {
         std::filesystem::remove(wo.readbackPng, ec);  // what is there afterwards is this run's frame
     }
     launch.seedRandom();
+    if (settings->year == 0) {
+        // The front-end is the one place that reads the wall clock: the device's calendar year.
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (localtime_r(&now, &local)) settings->year = local.tm_year + 1900;
+    }
 
     rt::sound::init(true);  // falls back to the silent sink when no audio device opens
     rt::Runtime runtime;

@@ -38,7 +38,7 @@ protected:
         std::string names;
         for (const char* n : kCompared) names += std::string(names.empty() ? "" : ",") + n;
         for (const char* script : {"make-art-adverts", "make-art-dialogs", "make-art-levels", "make-art-picker",
-                                   "make-art-shell", "make-sounds", "make-strings"}) {
+                                   "make-art-privacy", "make-art-shell", "make-sounds", "make-strings"}) {
             std::string cmd = "python3 '" + (kRepo / "scripts" / script).string() + "' --out '" + out_.string() + "'";
             if (std::string(script) == "make-sounds")
                 cmd += " --samples '" + (out_ / "samples").string() + "' --names " + names;

@@ -108,6 +108,13 @@ void hangUp(int localPort, int remotePort) {
 
 }  // namespace
 
+std::string DevServer::consentScript() {
+    std::ifstream in(fs::path(WASHDAY_DEVSERVER_CONTENT) / "consent-popups.txt", std::ios::binary);
+    std::ostringstream data;
+    data << in.rdbuf();
+    return data.str();
+}
+
 std::string Request::header(const std::string& lowerName) const { return firstOf(headers, lowerName); }
 std::string Request::formValue(const std::string& name) const { return firstOf(form, name); }
 std::string Request::queryValue(const std::string& name) const { return firstOf(queryFields, name); }
@@ -147,6 +154,12 @@ DevServer::DevServer(int port) : server_(std::make_unique<httplib::Server>()) {
         for (const auto& [name, value] : a.headers) out.set_header(name, value);
         out.set_content(a.body, a.contentType);
     };
+    route("/consent.php", [](const Request&) {
+        Answer a;
+        a.body = consentScript();
+        if (a.body.empty()) a = Answer{404, "no sample popup script\n", "text/plain; charset=utf-8", 0, false, false, {}};
+        return a;
+    });
     server_->Get(".*", handler);
     server_->Post(".*", handler);
     server_->Put(".*", handler);

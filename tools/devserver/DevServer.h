@@ -2,6 +2,10 @@
 // A loopback HTTP server for tests and for playing the game by hand: listens on 127.0.0.1 on a
 // free port, answers on its own threads. Routes match the exact path (the query is ignored);
 // anything else is served from the static root, when one is set, or answered 404.
+//
+// Default content: "/consent.php" answers with the sample popup script,
+// tools/devserver/content/consent-popups.txt (read at each request); a route set for the path
+// replaces it.
 // Tooling, not game code: its state is shared with the server threads under a mutex.
 #include <condition_variable>
 #include <filesystem>
@@ -60,6 +64,9 @@ public:
     ~DevServer();
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
+
+    // The sample popup script that "/consent.php" answers by default ("" when it cannot be read).
+    static std::string consentScript();
 
     int port() const { return port_; }
     // "http://127.0.0.1:PORT/"

@@ -36,9 +36,10 @@ std::string maskLocked(State& s, std::string_view line) {
 }
 
 // One line stays one line: control characters (which outside input such as a header name or a
-// file name may carry) are written as escapes, so nothing can fake or break up a log line.
+// file name may carry) are written as escapes, so nothing can fake or break up a log line. A tab
+// cannot, and the diagnostics indent with it, so it stays.
 std::string escapeControls(std::string line) {
-    auto isControl = [](unsigned char c) { return c < 0x20 || c == 0x7f; };
+    auto isControl = [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; };
     if (std::none_of(line.begin(), line.end(), isControl)) return line;
     std::string out;
     out.reserve(line.size() + 8);
@@ -46,7 +47,6 @@ std::string escapeControls(std::string line) {
         if (!isControl(c)) out += static_cast<char>(c);
         else if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
         else {
             static const char* hex = "0123456789abcdef";
             out += "\\x";

@@ -75,6 +75,7 @@ double screenInches() {
 }
 
 bool isTablet() { return screenInches() >= 7; }
+int currentYear() { return settings().year > 0 ? settings().year : Settings::kHeadlessYear; }
 std::string applicationId() { return settings().applicationId; }
 std::string version() { return settings().version; }
 

@@ -23,6 +23,8 @@ int screenHeight();
 // reports (160 pixels an inch), and the tablet test (a diagonal of 7 inches or more).
 double screenInches();
 bool isTablet();
+// The device clock's calendar year (the settings' year; see Settings::year).
+int currentYear();
 std::string applicationId();
 std::string version();
 

@@ -84,6 +84,7 @@ std::optional<Settings> Settings::parse(const std::string& text, const std::stri
         {"language", {Kind::Text, [&](const json& v) { s.language = v.get<std::string>(); }}},
         {"screenWidth", {Kind::Integer, [&](const json& v) { s.screenWidth = v.get<int>(); }}},
         {"screenHeight", {Kind::Integer, [&](const json& v) { s.screenHeight = v.get<int>(); }}},
+        {"year", {Kind::Integer, [&](const json& v) { s.year = v.get<int>(); }}},
         {"dataDir", {Kind::Text, [&](const json& v) { s.dataDir = v.get<std::string>(); }}},
         {"frameRate", {Kind::Number, [&](const json& v) { s.frameRate = v.get<double>(); }}},
         {"extensions", {Kind::Object, [&](const json& v) { s.extensions = v; }}},
@@ -126,6 +127,10 @@ std::optional<Settings> Settings::parse(const std::string& text, const std::stri
     }
     if (s.screenWidth <= 0 || s.screenHeight <= 0) {
         error = fileName + ": keys 'screenWidth' and 'screenHeight' must be positive integers";
+        return std::nullopt;
+    }
+    if (s.year < 0 || s.year > 9999) {
+        error = fileName + ": key 'year' must be 0 (the device clock) or a year up to 9999";
         return std::nullopt;
     }
     return s;

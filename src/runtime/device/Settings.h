@@ -28,6 +28,10 @@ struct Settings {
     std::string language;          // OS language; empty: from the environment
     int screenWidth = 1280;
     int screenHeight = 768;
+    // The calendar year of the device clock; 0: the front-end puts in the system clock's year,
+    // and a run without a front-end (the harness, the tools) takes kHeadlessYear.
+    int year = 0;
+    static constexpr int kHeadlessYear = 2025;
 
     // Runtime.
     std::string dataDir;  // empty: $XDG_DATA_HOME/<product name>
