@@ -38,7 +38,6 @@ std::shared_ptr<McComboBox> McComboBox::make(Localization* loc, ChangeLang event
 McComboBox::McComboBox(Localization* loc, ChangeLang eventChangeLang, int flagColumnNum, std::string alignment)
     : _loc(loc), _eventChangeLang(std::move(eventChangeLang)), _flagColumnNum(flagColumnNum > 0 ? flagColumnNum : 1),
       _alignment(std::move(alignment)) {
-    if (_loc) _locLife = _loc->lifeToken();
     stop();
     if (auto flag = child<rt::Clip>("flag")) flag->stop();
     _selectPopUp = std::make_shared<rt::Container>();
@@ -50,7 +49,7 @@ McComboBox::McComboBox(Localization* loc, ChangeLang eventChangeLang, int flagCo
     addEventListener(rt::events::REMOVED_FROM_STAGE, this, &McComboBox::onRemoved);
 }
 
-McComboBox::~McComboBox() { rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &McComboBox::onFrame); }
+McComboBox::~McComboBox() = default;
 
 void McComboBox::addLang(const LocLanguage& lang) {
     auto btn = onSymbol<LocBtnMc>("LocBtnMc");
@@ -82,7 +81,7 @@ void McComboBox::addLang(const LocLanguage& lang) {
 }
 
 void McComboBox::label(LocBtnMc& btn) {
-    if (!_loc || _locLife.expired()) return;
+    if (!_loc) return;
     // Each entry names its language in that language, so it carries that language's tag.
     if (auto txt = btn.child<rt::TextField>("txt"))
         _loc->writeInArea(txt, btn.lang.long_, 1, 12, true, true, false, btn.lang.tag());
@@ -99,14 +98,14 @@ void McComboBox::redrawChosenLang(const LocLanguage& lang) {
         if (flag->frameOf(lang.iconLabel) > 0) flag->goTo(lang.iconLabel);
     if (auto txt = child<rt::TextField>("txt")) {
         txt->setY(0);
-        if (_loc && !_locLife.expired()) _loc->writeInArea(txt, toUpper(lang.long_), 1, 20);
+        if (_loc) _loc->writeInArea(txt, toUpper(lang.long_), 1, 20);
     }
 }
 
 void McComboBox::onOver(rt::Event&) { _selectPopUpShow = true; }
 void McComboBox::onOut(rt::Event&) { _selectPopUpShow = false; }
 
-void McComboBox::onFrame(rt::Event&) {
+void McComboBox::onFrame() {
     if (!visible() || !parent()) return;
     if (_selectPopUpShow) {
         labelButtons();
@@ -122,12 +121,13 @@ void McComboBox::onFrame(rt::Event&) {
 
 void McComboBox::onAdded(rt::Event& e) {
     if (e.target() != this) return;
-    rt::scheduler().ticker().addEventListener(rt::events::TICK, this, &McComboBox::onFrame);
+    frameTick_.disconnect();
+    frameTick_ = onTick([this] { onFrame(); });
 }
 
 void McComboBox::onRemoved(rt::Event& e) {
     if (e.target() != this) return;
-    rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &McComboBox::onFrame);
+    frameTick_.disconnect();
 }
 
 LocBtnMc* McComboBox::buttonOf(rt::Event& e) {
@@ -142,7 +142,7 @@ void McComboBox::onBtnClick(rt::Event& e) {
     _selectPopUp->setAlpha(0);
     _selectPopUp->setVisible(false);
     _selectPopUpShow = false;
-    if (_eventChangeLang && !_locLife.expired()) _eventChangeLang(lang);
+    if (_eventChangeLang && _loc) _eventChangeLang(lang);
     // Closed at once, also when the switch moved the pointer state.
     _selectPopUp->setAlpha(0);
     _selectPopUp->setVisible(false);

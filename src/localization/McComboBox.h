@@ -42,7 +42,7 @@ public:
 private:
     void onOver(rt::Event& e);
     void onOut(rt::Event& e);
-    void onFrame(rt::Event& e);
+    void onFrame();
     void onAdded(rt::Event& e);
     void onRemoved(rt::Event& e);
     void onBtnClick(rt::Event& e);
@@ -51,8 +51,8 @@ private:
     static LocBtnMc* buttonOf(rt::Event& e);
     void label(LocBtnMc& btn);
 
-    Localization* _loc;
-    std::weak_ptr<const void> _locLife;  // the engine's life: never call into a destroyed engine
+    rt::Weak<Localization> _loc;  // never calls into a destroyed engine
+    rt::Connection frameTick_;
     ChangeLang _eventChangeLang;
     int _flagColumnNum;
     std::string _alignment;
