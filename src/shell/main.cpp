@@ -67,7 +67,6 @@ rt::art::Contract<main> main::contract() {
 
 main::~main() {
     if (currentRaw() == this) currentRaw() = nullptr;
-    rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &main::progressing);
     if (timerPreloader) timerPreloader->stop();
 }
 
@@ -179,7 +178,9 @@ void main::frame1() {
         st->displayState = "fullScreenInteractive";
     }
 
-    rt::scheduler().ticker().addEventListener(rt::events::TICK, this, &main::progressing);
+    // The preloader's tick; a frame 1 shown again does not add a second one.
+    progressTick_.disconnect();
+    progressTick_ = onTick([this] { progressing(); });
 
     totalFrameToLoad = 0;
     frameLoaded = 0;
@@ -210,7 +211,7 @@ void main::frame1() {
 
 void main::startNetworkWatcher() { com::nnetwork::NetworkInfoState::start(adMob); }
 
-void main::progressing(rt::Event&) {
+void main::progressing() {
     // A failure inside one tick is ignored; the next tick tries again.
     try {
         if (!consent::BootUp::instance()->isInit()) return;
@@ -224,7 +225,7 @@ void main::progressing(rt::Event&) {
             if (auto b = bar->findAs<rt::Node>("loadbar.bar")) b->setScaleX(percentage);
         }
         if (shown >= 100) {
-            rt::scheduler().ticker().removeEventListener(rt::events::TICK, this, &main::progressing);
+            progressTick_.disconnect();
             cancel(intervalWaitLoadGame);
             intervalWaitLoadGame = every(1000, [this] { doLoadGame(); });
         }

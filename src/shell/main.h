@@ -71,7 +71,8 @@ public:
     std::shared_ptr<rt::Timer> timerPreloader;
     rt::TimerId intervalWaitLoadGame = 0;
 
-    void progressing(rt::Event& e);
+    void progressing();
+    rt::Connection progressTick_;
     void startGamePreloader(rt::Event& e);
     void doLoadGame();
     void lumMoreAppsClicked(rt::Event& e);
