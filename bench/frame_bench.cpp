@@ -7,6 +7,12 @@
 // Run from the repository root, on one core:
 //   taskset -c 3 build/release/bench/bench_frame_bench [--seed N] [--size WxH]... [SCRIPT...]
 #include <cairo.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -54,7 +61,18 @@ struct Run {
     std::string dumpDir;    // write every `every`-th frame's raw pixels here
     int every = 50;
     std::FILE* trace = nullptr;  // one line per drawn frame
+    uint64_t profileFrame = 0;   // under callgrind: collect only this frame's draws
+    bool cpuTime = false;        // time draws by the process's CPU time (all threads), not the wall clock
 };
+
+// Milliseconds of the wall clock, or of CPU time spent by all the process's threads (which a busy
+// machine's other work does not add to).
+double now(bool cpu) {
+    if (!cpu) return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 int maxDiff(cairo_surface_t* a, cairo_surface_t* b, int w, int h) {
     const uint8_t* pa = cairo_image_surface_get_data(a);
@@ -159,13 +177,16 @@ Result runOne(const std::string& path, Size size, const Run& run) {
         washday::boot(stage);
         // Every tick ends with a draw, as in the window; a restart boots again and listens anew.
         drawing = rt::scheduler().ticker().on("tickEnd", [&, surface, plainSurface, size](rt::Event&) {
-            auto t0 = std::chrono::steady_clock::now();
+            const bool profiled = run.profileFrame && rt::scheduler().frameCount() == run.profileFrame;
+            if (profiled) CALLGRIND_START_INSTRUMENTATION;
+            const double t0 = now(run.cpuTime);
             cairo_t* cr = cairo_create(surface);
             renderer.drawStage(cr, stage, size.w, size.h);
             cairo_destroy(cr);
             cairo_surface_flush(surface);
-            auto t1 = std::chrono::steady_clock::now();
-            times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            const double t1 = now(run.cpuTime);
+            if (profiled) CALLGRIND_STOP_INSTRUMENTATION;
+            times.push_back(t1 - t0);
             uint64_t frame = rt::scheduler().frameCount();
             frameOf.push_back(frame);
             if (run.trace) {
@@ -206,6 +227,7 @@ Result runOne(const std::string& path, Size size, const Run& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    washday::installProduct();
     Run run;
     std::vector<Size> sizes;
     std::vector<std::string> scripts;
@@ -225,6 +247,10 @@ int main(int argc, char** argv) {
                 std::cerr << "bench_frame_bench: cannot write " << argv[i] << "\n";
                 return 2;
             }
+        } else if (a == "--cpu-time") {
+            run.cpuTime = true;
+        } else if (a == "--callgrind" && i + 1 < argc) {
+            run.profileFrame = std::strtoull(argv[++i], nullptr, 10);
         } else if (a == "--every" && i + 1 < argc) {
             run.every = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--size" && i + 1 < argc) {
@@ -236,13 +262,16 @@ int main(int argc, char** argv) {
             sizes.push_back(s);
         } else if (a == "--help" || a == "-h") {
             std::cout << "usage: bench_frame_bench [--seed N] [--size WxH]... [--no-cache] [--check]\n"
-                         "                         [--dump DIR [--every N]] [--trace FILE]\n"
+                         "                         [--dump DIR [--every N]] [--trace FILE] [--cpu-time] [--callgrind FRAME]\n"
                          "                         [SCRIPT.drive...]\n"
                          "  default: every docs/screens/*.drive at 1280x768 and 2560x1536\n"
                          "  --no-cache: time drawing with the shape cache off\n"
                          "  --check: also draw with the shape cache off and report the largest pixel difference\n"
                          "  --trace FILE: one line per frame (time and renderer counters)\n"
-                         "  --dump: write every N-th frame's pixels (raw ARGB, rows packed) into DIR\n";
+                         "  --cpu-time: time by the CPU time of all the process's threads (steadier on a busy machine)\n"
+                         "  --dump: write every N-th frame's pixels (raw ARGB, rows packed) into DIR\n"
+                         "  --callgrind FRAME: under valgrind --tool=callgrind --instr-atstart=no, count only\n"
+                         "                     the draws of that frame\n";
             return 0;
         } else if (!a.empty() && a[0] == '-') {
             std::cerr << "bench_frame_bench: unknown option '" << a << "'\n";
