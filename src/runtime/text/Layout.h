@@ -3,8 +3,9 @@
 //
 // Every field is shaped with one fixed family list (see familyList) through a private font map made
 // once: its own fontconfig configuration (the system's font folders, none of the machine's or user's
-// matching rules), 72 dpi so that 1 pt = 1 design pixel, hinting off and unrounded glyph positions.
-// So a text measures the same on every machine and at every output size.
+// matching rules, and of their fonts only the faces of the family list), 72 dpi so that 1 pt = 1
+// design pixel, hinting off and unrounded glyph positions. So a text measures the same on every
+// machine and at every output size; a character none of the listed faces has shows as a box.
 //
 // Drawing (for the renderer): the layout is already positioned inside the field's box.
 //   cairo_save(cr);
