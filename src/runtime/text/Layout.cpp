@@ -434,6 +434,22 @@ int Layout::charIndexAtPoint(double x, double y) const {
     return unit;
 }
 
+std::vector<double> Layout::advances() const {
+    const Impl& m = *impl_;
+    std::vector<double> out(m.charBytes.size() - 1, 0.0);
+    if (m.text.empty()) return out;
+    PangoLayoutIter* it = pango_layout_get_iter(m.layout);
+    do {
+        if (!pango_layout_iter_get_run_readonly(it)) continue;  // the end of a line
+        PangoRectangle logical;
+        pango_layout_iter_get_cluster_extents(it, nullptr, &logical);
+        int c = m.charOfByte(static_cast<size_t>(std::max(0, pango_layout_iter_get_index(it))));
+        if (c >= 0 && c < static_cast<int>(out.size())) out[static_cast<size_t>(c)] += std::abs(logical.width) / double(PANGO_SCALE);
+    } while (pango_layout_iter_next_cluster(it));
+    pango_layout_iter_free(it);
+    return out;
+}
+
 bool Layout::allGlyphsFound() const { return pango_layout_get_unknown_glyphs_count(impl_->layout) == 0; }
 
 PangoLayout* Layout::pango() const { return impl_->layout; }

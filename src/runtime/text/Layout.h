@@ -66,6 +66,11 @@ public:
     std::optional<Rect> charBoundaries(int utf16Index) const;
     // UTF-16 index of the grapheme under a local point (its first unit), -1 when none.
     int charIndexAtPoint(double x, double y) const;
+    // Horizontal advance of each character of the text in logical order (UTF-8 sequences, as
+    // sequenceLength steps through them), in local pixels: a cluster's whole advance goes to its first
+    // character, 0 to the others and to line breaks. Summed over a run of characters on one line, it
+    // is the run's width as shaped here, in the context of its neighbours.
+    std::vector<double> advances() const;
     // No character fell back to an unknown-glyph box.
     bool allGlyphsFound() const;
     // True when the field's public settings (multiline, wordWrap, language) are still those the layout
