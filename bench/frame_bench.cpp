@@ -57,6 +57,7 @@ struct Result {
 struct Run {
     uint64_t seed = 1;
     bool check = false;     // also draw with the shape cache off and compare every frame
+    bool checkCulling = false;  // ... or with everything painted (what is hidden too)
     bool noCache = false;   // time the renderer with its shape cache off (every shape drawn every frame)
     std::string dumpDir;    // write every `every`-th frame's raw pixels here
     int every = 50;
@@ -85,6 +86,16 @@ int maxDiff(cairo_surface_t* a, cairo_surface_t* b, int w, int h) {
         for (int x = 0; x < w * 4; ++x) worst = std::max(worst, std::abs(ra[x] - rb[x]));
     }
     return worst;
+}
+
+// FNV-1a of the pixels, so that traces of two builds show where their frames differ.
+uint64_t digest(cairo_surface_t* s, int w, int h) {
+    const uint8_t* p = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    uint64_t d = 1469598103934665603ull;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 4; ++x) d = (d ^ p[static_cast<size_t>(y) * stride + x]) * 1099511628211ull;
+    return d;
 }
 
 void dump(cairo_surface_t* s, const std::string& file, int w, int h) {
@@ -156,7 +167,8 @@ Result runOne(const std::string& path, Size size, const Run& run) {
     }
 
     rt::render::Renderer renderer, plain;
-    plain.setShapeCache(false);
+    if (run.checkCulling) plain.setCulling(false);
+    else plain.setShapeCache(false);
     renderer.setShapeCache(!run.noCache);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.w, size.h);
     {
@@ -191,9 +203,10 @@ Result runOne(const std::string& path, Size size, const Run& run) {
             frameOf.push_back(frame);
             if (run.trace) {
                 const auto& st = renderer.stats();
-                std::fprintf(run.trace, "%s %dx%d %llu %.3f nodes=%d hits=%d layer=%d offscreens=%d\n", r.script.c_str(),
-                             size.w, size.h, static_cast<unsigned long long>(frame), times.back(), st.nodesDrawn,
-                             st.cacheHits, st.layerNodes, st.offscreens);
+                std::fprintf(run.trace, "%s %dx%d %llu %.3f nodes=%d hits=%d layer=%d offscreens=%d hidden=%d pixels=%016llx\n",
+                             r.script.c_str(), size.w, size.h, static_cast<unsigned long long>(frame), times.back(),
+                             st.nodesDrawn, st.cacheHits, st.layerNodes, st.offscreens, st.hidden,
+                             static_cast<unsigned long long>(digest(surface, size.w, size.h)));
             }
             if (plainSurface) {
                 cairo_t* pc = cairo_create(plainSurface);
@@ -239,6 +252,8 @@ int main(int argc, char** argv) {
             run.noCache = true;
         } else if (a == "--check") {
             run.check = true;
+        } else if (a == "--check-culling") {
+            run.check = run.checkCulling = true;
         } else if (a == "--dump" && i + 1 < argc) {
             run.dumpDir = argv[++i];
         } else if (a == "--trace" && i + 1 < argc) {
@@ -261,13 +276,14 @@ int main(int argc, char** argv) {
             }
             sizes.push_back(s);
         } else if (a == "--help" || a == "-h") {
-            std::cout << "usage: bench_frame_bench [--seed N] [--size WxH]... [--no-cache] [--check]\n"
+            std::cout << "usage: bench_frame_bench [--seed N] [--size WxH]... [--no-cache] [--check | --check-culling]\n"
                          "                         [--dump DIR [--every N]] [--trace FILE] [--cpu-time] [--callgrind FRAME]\n"
                          "                         [SCRIPT.drive...]\n"
                          "  default: every docs/screens/*.drive at 1280x768 and 2560x1536\n"
                          "  --no-cache: time drawing with the shape cache off\n"
                          "  --check: also draw with the shape cache off and report the largest pixel difference\n"
-                         "  --trace FILE: one line per frame (time and renderer counters)\n"
+                         "  --check-culling: the same against drawing with the cache on but nothing left out\n"
+                         "  --trace FILE: one line per frame (time, renderer counters, a digest of the pixels)\n"
                          "  --cpu-time: time by the CPU time of all the process's threads (steadier on a busy machine)\n"
                          "  --dump: write every N-th frame's pixels (raw ARGB, rows packed) into DIR\n"
                          "  --callgrind FRAME: under valgrind --tool=callgrind --instr-atstart=no, count only\n"

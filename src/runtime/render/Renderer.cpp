@@ -578,8 +578,20 @@ void Renderer::drawStage(cairo_t* cr, const Stage& stage, int outputWidth, int o
     std::unordered_set<const Node*> masks;
     collectMasks(stage, masks, 0);
     if (!coveredByFirstShape(stage, fit, outputWidth, outputHeight, masks)) clearTo(cr, bg);
+    findHidden(cr, stage, fit, masks);
     draw(cr, stage, fit);
+    culling_ = false;
 }
+
+void Renderer::findHidden(cairo_t* cr, const Stage& stage, const Matrix& fit, const std::unordered_set<const Node*>& masks) {
+    culling_ = cacheOn_ && cullingOn_;
+    if (!culling_) return occlusion_.clear();
+    PixelBox clip = toPixels(deviceClip(cr));
+    occlusion_.find(stage, fit, {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, masks);
+}
+
+// Hidden parts are left out only where they would go straight onto the output.
+bool Renderer::hiddenNow(const Ctx& cx) const { return culling_ && cx.offDepth == 0 && !recording_; }
 
 Renderer::Layer::~Layer() {
     if (surface) cairo_surface_destroy(surface);
@@ -680,6 +692,7 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
     stats_ = {};
     outputPixels_ = static_cast<long long>(w) * h;
     filledPixels_ = 0;
+    findHidden(cr, stage, fit, masks);
     Ctx cx;
     cx.stageToDevice = fit;
     cx.scaleX = std::hypot(fit.a, fit.b);
@@ -770,6 +783,7 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
             if (kids[i]) drawNode(cx, cr, *kids[i], lv.m, lv.ct, false, nullptr);
     }
     cairo_restore(cr);
+    culling_ = false;
     sweepCache();
     return true;
 }
@@ -939,7 +953,7 @@ void Renderer::filled(CacheEntry& e, int w, int h) {
 
 // Copies a picture's coloured part onto the target, the picture's top-left at device pixel (x, y).
 void Renderer::paintEntry(cairo_t* cr, const CacheEntry& e, double x, double y) const {
-    if (e.partW <= 0 || e.partH <= 0) return;
+    if (ghost_ || e.partW <= 0 || e.partH <= 0) return;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     // Opaque pixels over anything are themselves: a plain copy does the same without blending.
@@ -982,10 +996,14 @@ void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics
     if (g.empty()) return;
     const Rect bounds = g.bounds();
     if (outsideTarget(cr, m.apply(bounds))) return;  // off the output: neither drawn nor cached
-    if (!cacheOn_ || cheapToDraw(g, m)) return drawGraphics(cr, g, m, ct);
+    // Drawn onto the target directly (not when it is hidden there).
+    auto direct = [&] {
+        if (!ghost_) drawGraphics(cr, g, m, ct);
+    };
+    if (!cacheOn_ || cheapToDraw(g, m)) return direct();
     // The whole-pixel part of the translation moves a cached picture; the rest is drawn into it.
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
-    if (std::abs(ix) > 1e6 || std::abs(iy) > 1e6) return drawGraphics(cr, g, m, ct);
+    if (std::abs(ix) > 1e6 || std::abs(iy) > 1e6) return direct();
     Matrix linear = m;
     linear.tx -= ix;
     linear.ty -= iy;
@@ -1002,21 +1020,21 @@ void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics
         if (!(e.graphics == g)) e.graphics = g;
         e.linear = linear;
         e.ct = ct;
-        return drawGraphics(cr, g, m, ct);
+        return direct();
     }
     if (!e.surface) {
         // Cached at the second unchanged draw, so content that changes every frame is drawn directly.
         Rect b = linear.apply(bounds);
         if (b.isEmpty() || !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.right()) ||
             !std::isfinite(b.bottom()))
-            return drawGraphics(cr, g, m, ct);
+            return direct();
         // One pixel round the box for antialiased edges.
         double l = std::floor(b.x) - 1, t = std::floor(b.y) - 1;
         double w = std::ceil(b.right()) + 1 - l, h = std::ceil(b.bottom()) + 1 - t;
         // Too big, or this draw has made enough new pictures: drawn directly (and tried again next time).
-        if (std::abs(l) > 1e7 || std::abs(t) > 1e7 || !mayFill(w, h)) return drawGraphics(cr, g, m, ct);
+        if (std::abs(l) > 1e7 || std::abs(t) > 1e7 || !mayFill(w, h)) return direct();
         cairo_surface_t* sf = newPicture(static_cast<int>(w), static_cast<int>(h));
-        if (!sf) return drawGraphics(cr, g, m, ct);
+        if (!sf) return direct();
         cairo_t* c2 = cairo_create(sf);
         drawGraphics(c2, g, Matrix::translate(-l, -t) * linear, ct);
         cairo_destroy(c2);
@@ -1035,6 +1053,19 @@ void Renderer::drawNode(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& paren
     if (!n.visible() || cx.depth >= kMaxDepth) return;
     // A node that masks another is drawn only as that mask (the root is drawn when asked for).
     if (!isRoot && cx.masks.count(&n)) return;
+    // A hidden subtree goes through the caches as if drawn, so that they hold what they would
+    // (and later draws come out the same), but paints nothing.
+    const bool wasGhost = ghost_;
+    if (!ghost_ && hiddenNow(cx) && occlusion_.hidden(n)) {
+        ++stats_.hidden;
+        ghost_ = true;
+    }
+    drawVisible(cx, cr, n, parentM, parentCt, isRoot, rootM);
+    ghost_ = wasGhost;
+}
+
+void Renderer::drawVisible(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const ColorTransform& parentCt,
+                           bool isRoot, const Matrix* rootM) {
     Matrix m = isRoot ? *rootM : parentM * n.localMatrix();
     if (!m.invertible() || !finiteMatrix(m)) return;  // zero scale: nothing to see
     ColorTransform outer = parentCt.concat(alphaTransform(n.alpha()));
@@ -1052,7 +1083,13 @@ void Renderer::drawNode(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& paren
 void Renderer::drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m, const ColorTransform& ct) {
     ++stats_.nodesDrawn;
     if (auto* c = dynamic_cast<const Container*>(&n)) {
+        const bool wasGhost = ghost_;
+        if (!ghost_ && hiddenNow(cx) && occlusion_.hidden(c->graphics)) {
+            ++stats_.hidden;
+            ghost_ = true;
+        }
         drawGraphicsCached(cr, n, c->graphics, m, ct);
+        ghost_ = wasGhost;
         for (const auto& ch : c->children())
             if (ch) drawNode(cx, cr, *ch, m, ct, false, nullptr);
         return;
@@ -1068,6 +1105,7 @@ void Renderer::drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m,
     if (tf && !tf->layout().pango()) return;
     if (outsideTarget(cr, m.apply(n.contentBounds()))) return;  // off the output
     if (tf && drawTextCached(cr, *tf, m, ct)) return;
+    if (ghost_) return;
 
     if (alphaOnly(ct) && (bmp || ct.alphaMultiplier >= 1)) {
         if (bmp) paintBitmap(cr, *bmp, m, std::min(1.0, ct.alphaMultiplier), false);
@@ -1211,6 +1249,7 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
                         fe->oy == oy && fe->w == box.w && fe->h == box.h;
             if (same && fe->surface) {
                 ++stats_.cacheHits;
+                if (ghost_) return;
                 cairo_save(cr);
                 cairo_identity_matrix(cr);
                 cairo_rectangle(cr, box.x, box.y, box.w, box.h);
@@ -1236,11 +1275,21 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
 
     cairo_surface_t* s = scratch(slot, box.w, box.h, false);
     if (!s) return;
-    cairo_t* c2 = clearedContext(s, box.w, box.h);
+    // Hidden and not to be kept: only what is inside goes through the caches.
+    const bool onlyCaches = ghost_ && !fe;
+    cairo_t* c2 = onlyCaches ? cairo_create(s) : clearedContext(s, box.w, box.h);
+    if (onlyCaches) {
+        cairo_rectangle(c2, 0, 0, box.w, box.h);
+        cairo_clip(c2);
+    }
+    const bool wasGhost = ghost_;
+    ghost_ = onlyCaches;  // a picture to keep is drawn for real
     ++cx.offDepth;
     if (!invisible(n.colorTransform)) drawContent(cx, c2, n, Matrix::translate(-box.x, -box.y) * m, n.colorTransform);
     --cx.offDepth;
+    ghost_ = wasGhost;
     cairo_destroy(c2);
+    if (onlyCaches) return;
     cairo_surface_flush(s);
 
     PixelView pv{cairo_image_surface_get_data(s), box.w, box.h, cairo_image_surface_get_stride(s)};
@@ -1264,6 +1313,7 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
         }
     }
 
+    if (ghost_) return;
     cairo_surface_t* maskSurf = nullptr;
     if (maskNode) {
         maskSurf = scratch(slot + 1, box.w, box.h, true);

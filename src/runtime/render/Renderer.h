@@ -14,11 +14,13 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/display/Geometry.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/TextField.h"
+#include "runtime/render/Occlusion.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -71,6 +73,7 @@ public:
         int cacheHits = 0;   // pictures copied from the caches (shapes, texts, filtered subtrees, layer)
         int textHits = 0;    // text fields copied from their cached pictures
         int layerNodes = 0;  // stage children copied with the cached bottom layer instead of drawn
+        int hidden = 0;      // subtrees and graphics not drawn: opaque rectangles above cover them
     };
     const Stats& stats() const { return stats_; }
 
@@ -79,6 +82,9 @@ public:
     // On by default; entries not drawn for a few draws are dropped.
     void setShapeCache(bool on);
     bool shapeCache() const { return cacheOn_; }
+    // Leaving out what opaque rectangles drawn later cover wholly (with the shape cache on; on by
+    // default). Off, everything is painted; the pixels are the same either way.
+    void setCulling(bool on) { cullingOn_ = on; }
     // Forgets every picture, the bottom layer and the draw history, so the next draw is the first
     // (each run starts with it, so a run draws the same pixels whatever ran before it).
     void reset();
@@ -93,6 +99,8 @@ private:
     struct Ctx;
     void drawNode(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const ColorTransform& parentCt,
                   bool isRoot, const Matrix* rootM);
+    void drawVisible(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const ColorTransform& parentCt,
+                     bool isRoot, const Matrix* rootM);
     void drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m, const ColorTransform& ct);
     void drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const Matrix& m,
                        const ColorTransform& outerCt);
@@ -171,6 +179,17 @@ private:
         if (recording_) recording_->push_back({kind, key});
     }
     std::unordered_map<const Node*, CacheEntry> filterCache_;
+    // What of the stage is covered by opaque rectangles drawn later (found when the shape cache is
+    // on and the stage is drawn; not painted then, except into the bottom layer, which must hold it).
+    Occlusion occlusion_;
+    bool culling_ = false;
+    bool cullingOn_ = true;
+    // While a hidden part is drawn: the caches are used and filled as usual, nothing is painted on
+    // the target.
+    bool ghost_ = false;
+    // Finds the hidden parts for a draw of the stage into cr's target.
+    void findHidden(cairo_t* cr, const Stage& stage, const Matrix& fit, const std::unordered_set<const Node*>& masks);
+    bool hiddenNow(const Ctx& cx) const;
     bool cacheOn_ = true;
     uint64_t drawCount_ = 0;
     long long cachedPixels_ = 0;
