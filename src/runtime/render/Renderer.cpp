@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <unordered_set>
 
 #include "runtime/display/Bitmap.h"
@@ -573,19 +574,21 @@ cairo_surface_t* Renderer::scratch(int index, int w, int h, bool alphaOnlySurfac
 void Renderer::drawStage(cairo_t* cr, const Stage& stage, int outputWidth, int outputHeight) {
     if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
     uint32_t bg = stageBackground(stage);
-    if (drawStageLayered(cr, stage, outputWidth, outputHeight, bg)) return;
     Matrix fit = exactFit(outputWidth, outputHeight);
     std::unordered_set<const Node*> masks;
     collectMasks(stage, masks, 0);
-    if (!coveredByFirstShape(stage, fit, outputWidth, outputHeight, masks)) clearTo(cr, bg);
     findHidden(cr, stage, fit, masks);
-    draw(cr, stage, fit);
+    if (!drawStageLayered(cr, stage, outputWidth, outputHeight, bg, masks)) {
+        if (!coveredByFirstShape(stage, fit, outputWidth, outputHeight, masks)) clearTo(cr, bg);
+        draw(cr, stage, fit);
+    }
     culling_ = false;
 }
 
 void Renderer::findHidden(cairo_t* cr, const Stage& stage, const Matrix& fit, const std::unordered_set<const Node*>& masks) {
+    // Found also when culling is off, so that the bottom layer grows the same way.
     culling_ = cacheOn_ && cullingOn_;
-    if (!culling_) return occlusion_.clear();
+    if (!cacheOn_) return occlusion_.clear();
     PixelBox clip = toPixels(deviceClip(cr));
     occlusion_.find(stage, fit, {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, masks);
 }
@@ -635,7 +638,8 @@ void Renderer::dropLayer(bool release) {
 // The background and the leading units of the draw order that stayed the same are one picture,
 // copied in a single pass; everything above it is drawn as usual. Pixels come out as drawing it
 // all would: the picture holds exactly what drawing those units first leaves on the output.
-bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, uint32_t background) {
+bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, uint32_t background,
+                                const std::unordered_set<const Node*>& masks) {
     Matrix fit = exactFit(w, h);
     bool plainStage = stage.visible() && stage.alpha() >= 1 && stage.colorTransform.isIdentity() &&
                       stage.filters.empty() && !stage.mask;
@@ -649,8 +653,6 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
         unitAge_.clear();
         return false;
     }
-    std::unordered_set<const Node*> masks;
-    collectMasks(stage, masks, 0);
     Digest hd;
     hd.add(static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
     hd.add(static_cast<uint64_t>(background));
@@ -682,6 +684,10 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
     size_t count = from;
     for (double used = 0; count < settled; ++count) {
         const LayerUnit& u = units[count];
+        // Nor what is hidden now: it goes in once it shows (its pictures are made as it does).
+        if ((occlusion_.hidden(*u.node) ||
+                         (u.enter && occlusion_.hidden(static_cast<const Container*>(u.node)->graphics))))
+            break;
         Rect b = u.enter ? static_cast<const Container*>(u.node)->graphics.bounds() : u.node->contentBounds();
         b = intersect(fit.apply(u.node->concatenatedMatrix().apply(b)), Rect{0, 0, double(w), double(h)});
         const double area = b.width * b.height;
@@ -692,12 +698,11 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
     stats_ = {};
     outputPixels_ = static_cast<long long>(w) * h;
     filledPixels_ = 0;
-    findHidden(cr, stage, fit, masks);
     Ctx cx;
     cx.stageToDevice = fit;
     cx.scaleX = std::hypot(fit.a, fit.b);
     cx.scaleY = std::hypot(fit.c, fit.d);
-    cx.masks = std::move(masks);
+    cx.masks = masks;
     ++drawCount_;
     ColorTransform ct = ColorTransform{}.concat(alphaTransform(stage.alpha())).concat(stage.colorTransform);
 
@@ -783,7 +788,6 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
             if (kids[i]) drawNode(cx, cr, *kids[i], lv.m, lv.ct, false, nullptr);
     }
     cairo_restore(cr);
-    culling_ = false;
     sweepCache();
     return true;
 }
@@ -892,10 +896,42 @@ void Renderer::freePicture(cairo_surface_t* sf) {
 }
 
 void Renderer::dropPicture(CacheEntry& e) {
-    if (!e.surface) return;
+    if (!e.surface && !e.pending) return;
     freePicture(e.surface);
     e.surface = nullptr;
+    e.pending = false;
     cachedPixels_ -= static_cast<long long>(e.w) * e.h;
+}
+
+bool Renderer::makePicture(CacheEntry& e, const std::function<void(cairo_t*)>& draw) {
+    cairo_surface_t* sf = newPicture(e.w, e.h);
+    if (!sf) {
+        if (e.pending) dropPicture(e);
+        return false;
+    }
+    cairo_t* c2 = cairo_create(sf);
+    draw(c2);
+    cairo_destroy(c2);
+    e.surface = sf;
+    e.pending = false;
+    analyze(e);
+    return true;
+}
+
+bool Renderer::pictureReady(CacheEntry& e, int x, int y, int w, int h, const std::function<void(cairo_t*)>& draw) {
+    e.ox = x;
+    e.oy = y;
+    if (ghost_) {
+        // Hidden: taken into account now, made when it is first painted (with the same pixels).
+        account(e, w, h);
+        e.pending = true;
+        return false;
+    }
+    e.w = w;
+    e.h = h;
+    if (!makePicture(e, draw)) return false;
+    account(e, w, h);
+    return true;
 }
 
 bool Renderer::mayFill(double w, double h) const {
@@ -908,12 +944,16 @@ bool Renderer::mayFill(double w, double h) const {
 
 // Records a picture just drawn into e.surface: its size, the part of it that holds colour and
 // whether that part is wholly opaque.
-void Renderer::filled(CacheEntry& e, int w, int h) {
-    cairo_surface_flush(e.surface);
+void Renderer::account(CacheEntry& e, int w, int h) {
     e.w = w;
     e.h = h;
     cachedPixels_ += static_cast<long long>(w) * h;
     filledPixels_ += static_cast<long long>(w) * h;
+}
+
+void Renderer::analyze(CacheEntry& e) {
+    cairo_surface_flush(e.surface);
+    const int w = e.w, h = e.h;
     const uint8_t* d = cairo_image_surface_get_data(e.surface);
     const int stride = cairo_image_surface_get_stride(e.surface);
     auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(d + static_cast<size_t>(y) * stride); };
@@ -1022,7 +1062,8 @@ void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics
         e.ct = ct;
         return direct();
     }
-    if (!e.surface) {
+    auto draw = [&](cairo_t* c2) { drawGraphics(c2, g, Matrix::translate(-e.ox, -e.oy) * linear, ct); };
+    if (!e.surface && !e.pending) {
         // Cached at the second unchanged draw, so content that changes every frame is drawn directly.
         Rect b = linear.apply(bounds);
         if (b.isEmpty() || !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.right()) ||
@@ -1033,15 +1074,11 @@ void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics
         double w = std::ceil(b.right()) + 1 - l, h = std::ceil(b.bottom()) + 1 - t;
         // Too big, or this draw has made enough new pictures: drawn directly (and tried again next time).
         if (std::abs(l) > 1e7 || std::abs(t) > 1e7 || !mayFill(w, h)) return direct();
-        cairo_surface_t* sf = newPicture(static_cast<int>(w), static_cast<int>(h));
-        if (!sf) return direct();
-        cairo_t* c2 = cairo_create(sf);
-        drawGraphics(c2, g, Matrix::translate(-l, -t) * linear, ct);
-        cairo_destroy(c2);
-        e.surface = sf;
-        e.ox = static_cast<int>(l);
-        e.oy = static_cast<int>(t);
-        filled(e, static_cast<int>(w), static_cast<int>(h));
+        if (!pictureReady(e, static_cast<int>(l), static_cast<int>(t), static_cast<int>(w), static_cast<int>(h), draw))
+            return direct();
+    } else if (e.pending) {
+        if (ghost_) return;
+        if (!makePicture(e, draw)) return direct();
     } else {
         ++stats_.cacheHits;
     }
@@ -1158,7 +1195,17 @@ bool Renderer::drawTextCached(cairo_t* cr, const TextField& tf, const Matrix& m,
         e.key = std::move(key);
         return false;  // drawn directly; cached at the second unchanged draw
     }
-    if (!e.surface) {
+    auto draw = [&](cairo_t* c2) {
+        paintText(c2, tf, Matrix::translate(-e.ox, -e.oy) * linear);
+        // As drawn directly: plain text as it is, any other colour transform per pixel.
+        if (!(alphaOnly(ct) && ct.alphaMultiplier >= 1)) {
+            cairo_surface_t* s = cairo_get_target(c2);
+            cairo_surface_flush(s);
+            applyColorTransform({cairo_image_surface_get_data(s), e.w, e.h, cairo_image_surface_get_stride(s)}, ct);
+            cairo_surface_mark_dirty(s);
+        }
+    };
+    if (!e.surface && !e.pending) {
         Rect b = linear.apply(tf.contentBounds());
         if (b.isEmpty() || !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.right()) ||
             !std::isfinite(b.bottom()))
@@ -1166,22 +1213,11 @@ bool Renderer::drawTextCached(cairo_t* cr, const TextField& tf, const Matrix& m,
         double l = std::floor(b.x) - 1, t = std::floor(b.y) - 1;
         double w = std::ceil(b.right()) + 1 - l, h = std::ceil(b.bottom()) + 1 - t;
         if (std::abs(l) > 1e7 || std::abs(t) > 1e7 || !mayFill(w, h)) return false;
-        int iw = static_cast<int>(w), ih = static_cast<int>(h);
-        cairo_surface_t* s = newPicture(iw, ih);
-        if (!s) return false;
-        cairo_t* c2 = cairo_create(s);
-        paintText(c2, tf, Matrix::translate(-l, -t) * linear);
-        cairo_destroy(c2);
-        cairo_surface_flush(s);
-        // As drawn directly: plain text as it is, any other colour transform per pixel.
-        if (!(alphaOnly(ct) && ct.alphaMultiplier >= 1)) {
-            applyColorTransform({cairo_image_surface_get_data(s), iw, ih, cairo_image_surface_get_stride(s)}, ct);
-            cairo_surface_mark_dirty(s);
-        }
-        e.surface = s;
-        e.ox = static_cast<int>(l);
-        e.oy = static_cast<int>(t);
-        filled(e, iw, ih);
+        if (!pictureReady(e, static_cast<int>(l), static_cast<int>(t), static_cast<int>(w), static_cast<int>(h), draw))
+            return ghost_;
+    } else if (e.pending) {
+        if (ghost_) return true;
+        if (!makePicture(e, draw)) return false;
     } else {
         ++stats_.cacheHits;
         ++stats_.textHits;

@@ -11,6 +11,7 @@
 // shapes, text fields, filtered vector subtrees, and the stage's bottom layer (the background and
 // the leading run of its children that stayed the same).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -106,7 +107,8 @@ private:
                        const ColorTransform& outerCt);
     void drawMaskShape(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m, int depth);
     void beginDraw(Ctx& cx, const Node& root, const Matrix& rootToDevice);
-    bool drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, uint32_t background);
+    bool drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, uint32_t background,
+                          const std::unordered_set<const Node*>& masks);
     bool drawTextCached(cairo_t* cr, const TextField& tf, const Matrix& m, const ColorTransform& ct);
 
     // Scratch image surfaces kept between frames (filters, masks), reused when big enough.
@@ -128,6 +130,7 @@ private:
         // is copied over the target without blending).
         int partX = 0, partY = 0, partW = 0, partH = 0;
         bool opaque = false;
+        bool pending = false;  // counted as pictured while hidden; drawn when first painted
         uint64_t lastUsed = 0;
         uint64_t signature = 0;  // filtered subtrees: a digest of everything that shapes the picture
         CacheEntry() = default;
@@ -142,7 +145,15 @@ private:
     // Whether a new picture of w x h pixels may be made in this draw: not over the fraction of the
     // output that is drawn directly, not over the total budget, not over this draw's share.
     bool mayFill(double w, double h) const;
-    void filled(CacheEntry& e, int w, int h);
+    // Counts a new picture of w x h against the budgets.
+    void account(CacheEntry& e, int w, int h);
+    // Finds the part of e's picture that holds colour and whether it is all opaque.
+    void analyze(CacheEntry& e);
+    // Draws e's picture (e.w x e.h) with `draw`; false when no surface could be had.
+    bool makePicture(CacheEntry& e, const std::function<void(cairo_t*)>& draw);
+    // A new picture for e at device offset (x, y): made now, or while e is hidden only counted
+    // (pending) and made when first painted. True when it is ready to paint.
+    bool pictureReady(CacheEntry& e, int x, int y, int w, int h, const std::function<void(cairo_t*)>& draw);
     void paintEntry(cairo_t* cr, const CacheEntry& e, double x, double y) const;
     std::vector<cairo_surface_t*> spare_;
     long long sparePixels_ = 0;
