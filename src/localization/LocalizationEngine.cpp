@@ -333,8 +333,13 @@ void LocalizationEngine::writeInArea(const std::shared_ptr<rt::TextField>& tf, c
             tf->setTextFormat(fmt);
         }
     }
-    fmt.size = atLeastOne(size + sizeAdditive());
-    tf->setTextFormat(fmt);
+    // The field holds the fitted text in this format already unless no size fitted or the language
+    // offsets it; setting it again would only lay the same text out once more.
+    const int finalSize = atLeastOne(size + sizeAdditive());
+    if (!found || finalSize != size) {
+        fmt.size = finalSize;
+        tf->setTextFormat(fmt);
+    }
 
     if (setY && entry) entry->params = AreaParams{centre, std::clamp(maxLine, 1, 999), startSize, toCenter, language};
     if (toCenter) tf->setY(centre - 2 - tf->textHeight() * ratio / 2);
