@@ -12,6 +12,7 @@
 #else
 #define CALLGRIND_START_INSTRUMENTATION
 #define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(what)
 #endif
 
 #include <algorithm>
@@ -62,7 +63,7 @@ struct Run {
     std::string dumpDir;    // write every `every`-th frame's raw pixels here
     int every = 50;
     std::FILE* trace = nullptr;  // one line per drawn frame
-    uint64_t profileFrame = 0;   // under callgrind: collect only this frame's draws
+    std::vector<uint64_t> profileFrames;  // under callgrind: collect only these frames' draws, one dump each
     bool cpuTime = false;        // time draws by the process's CPU time (all threads), not the wall clock
 };
 
@@ -189,7 +190,9 @@ Result runOne(const std::string& path, Size size, const Run& run) {
         washday::boot(stage);
         // Every tick ends with a draw, as in the window; a restart boots again and listens anew.
         drawing = rt::scheduler().ticker().on("tickEnd", [&, surface, plainSurface, size](rt::Event&) {
-            const bool profiled = run.profileFrame && rt::scheduler().frameCount() == run.profileFrame;
+            const uint64_t drawn = rt::scheduler().frameCount();
+            const bool profiled =
+                std::find(run.profileFrames.begin(), run.profileFrames.end(), drawn) != run.profileFrames.end();
             if (profiled) CALLGRIND_START_INSTRUMENTATION;
             const double t0 = now(run.cpuTime);
             cairo_t* cr = cairo_create(surface);
@@ -197,7 +200,12 @@ Result runOne(const std::string& path, Size size, const Run& run) {
             cairo_destroy(cr);
             cairo_surface_flush(surface);
             const double t1 = now(run.cpuTime);
-            if (profiled) CALLGRIND_STOP_INSTRUMENTATION;
+            if (profiled) {
+                CALLGRIND_STOP_INSTRUMENTATION;
+                const std::string what = r.script + " " + std::to_string(size.w) + "x" + std::to_string(size.h) +
+                                         " frame " + std::to_string(drawn);
+                CALLGRIND_DUMP_STATS_AT(what.c_str());
+            }
             times.push_back(t1 - t0);
             uint64_t frame = rt::scheduler().frameCount();
             frameOf.push_back(frame);
@@ -265,7 +273,8 @@ int main(int argc, char** argv) {
         } else if (a == "--cpu-time") {
             run.cpuTime = true;
         } else if (a == "--callgrind" && i + 1 < argc) {
-            run.profileFrame = std::strtoull(argv[++i], nullptr, 10);
+            std::istringstream list(argv[++i]);
+            for (std::string f; std::getline(list, f, ',');) run.profileFrames.push_back(std::strtoull(f.c_str(), nullptr, 10));
         } else if (a == "--every" && i + 1 < argc) {
             run.every = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--size" && i + 1 < argc) {
@@ -277,7 +286,7 @@ int main(int argc, char** argv) {
             sizes.push_back(s);
         } else if (a == "--help" || a == "-h") {
             std::cout << "usage: bench_frame_bench [--seed N] [--size WxH]... [--no-cache] [--check | --check-culling]\n"
-                         "                         [--dump DIR [--every N]] [--trace FILE] [--cpu-time] [--callgrind FRAME]\n"
+                         "                         [--dump DIR [--every N]] [--trace FILE] [--cpu-time] [--callgrind F,...]\n"
                          "                         [SCRIPT.drive...]\n"
                          "  default: every docs/screens/*.drive at 1280x768 and 2560x1536\n"
                          "  --no-cache: time drawing with the shape cache off\n"
@@ -286,8 +295,8 @@ int main(int argc, char** argv) {
                          "  --trace FILE: one line per frame (time, renderer counters, a digest of the pixels)\n"
                          "  --cpu-time: time by the CPU time of all the process's threads (steadier on a busy machine)\n"
                          "  --dump: write every N-th frame's pixels (raw ARGB, rows packed) into DIR\n"
-                         "  --callgrind FRAME: under valgrind --tool=callgrind --instr-atstart=no, count only\n"
-                         "                     the draws of that frame\n";
+                         "  --callgrind F,...: under valgrind --tool=callgrind --instr-atstart=no, count only\n"
+                         "                     the draws of these frames (a dump each)\n";
             return 0;
         } else if (!a.empty() && a[0] == '-') {
             std::cerr << "bench_frame_bench: unknown option '" << a << "'\n";
