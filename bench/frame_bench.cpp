@@ -7,6 +7,13 @@
 // Run from the repository root, on one core:
 //   taskset -c 3 build/release/bench/bench_frame_bench [--seed N] [--size WxH]... [SCRIPT...]
 #include <cairo.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(what)
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -50,11 +58,23 @@ struct Result {
 struct Run {
     uint64_t seed = 1;
     bool check = false;     // also draw with the shape cache off and compare every frame
+    bool checkCulling = false;  // ... or with everything painted (what is hidden too)
     bool noCache = false;   // time the renderer with its shape cache off (every shape drawn every frame)
     std::string dumpDir;    // write every `every`-th frame's raw pixels here
     int every = 50;
     std::FILE* trace = nullptr;  // one line per drawn frame
+    std::vector<uint64_t> profileFrames;  // under callgrind: collect only these frames' draws, one dump each
+    bool cpuTime = false;        // time draws by the process's CPU time (all threads), not the wall clock
 };
+
+// Milliseconds of the wall clock, or of CPU time spent by all the process's threads (which a busy
+// machine's other work does not add to).
+double now(bool cpu) {
+    if (!cpu) return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 int maxDiff(cairo_surface_t* a, cairo_surface_t* b, int w, int h) {
     const uint8_t* pa = cairo_image_surface_get_data(a);
@@ -67,6 +87,16 @@ int maxDiff(cairo_surface_t* a, cairo_surface_t* b, int w, int h) {
         for (int x = 0; x < w * 4; ++x) worst = std::max(worst, std::abs(ra[x] - rb[x]));
     }
     return worst;
+}
+
+// FNV-1a of the pixels, so that traces of two builds show where their frames differ.
+uint64_t digest(cairo_surface_t* s, int w, int h) {
+    const uint8_t* p = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    uint64_t d = 1469598103934665603ull;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 4; ++x) d = (d ^ p[static_cast<size_t>(y) * stride + x]) * 1099511628211ull;
+    return d;
 }
 
 void dump(cairo_surface_t* s, const std::string& file, int w, int h) {
@@ -138,7 +168,8 @@ Result runOne(const std::string& path, Size size, const Run& run) {
     }
 
     rt::render::Renderer renderer, plain;
-    plain.setShapeCache(false);
+    if (run.checkCulling) plain.setCulling(false);
+    else plain.setShapeCache(false);
     renderer.setShapeCache(!run.noCache);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.w, size.h);
     {
@@ -159,20 +190,31 @@ Result runOne(const std::string& path, Size size, const Run& run) {
         washday::boot(stage);
         // Every tick ends with a draw, as in the window; a restart boots again and listens anew.
         drawing = rt::scheduler().ticker().on("tickEnd", [&, surface, plainSurface, size](rt::Event&) {
-            auto t0 = std::chrono::steady_clock::now();
+            const uint64_t drawn = rt::scheduler().frameCount();
+            const bool profiled =
+                std::find(run.profileFrames.begin(), run.profileFrames.end(), drawn) != run.profileFrames.end();
+            if (profiled) CALLGRIND_START_INSTRUMENTATION;
+            const double t0 = now(run.cpuTime);
             cairo_t* cr = cairo_create(surface);
             renderer.drawStage(cr, stage, size.w, size.h);
             cairo_destroy(cr);
             cairo_surface_flush(surface);
-            auto t1 = std::chrono::steady_clock::now();
-            times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            const double t1 = now(run.cpuTime);
+            if (profiled) {
+                CALLGRIND_STOP_INSTRUMENTATION;
+                const std::string what = r.script + " " + std::to_string(size.w) + "x" + std::to_string(size.h) +
+                                         " frame " + std::to_string(drawn);
+                CALLGRIND_DUMP_STATS_AT(what.c_str());
+            }
+            times.push_back(t1 - t0);
             uint64_t frame = rt::scheduler().frameCount();
             frameOf.push_back(frame);
             if (run.trace) {
                 const auto& st = renderer.stats();
-                std::fprintf(run.trace, "%s %dx%d %llu %.3f nodes=%d hits=%d layer=%d offscreens=%d\n", r.script.c_str(),
-                             size.w, size.h, static_cast<unsigned long long>(frame), times.back(), st.nodesDrawn,
-                             st.cacheHits, st.layerNodes, st.offscreens);
+                std::fprintf(run.trace, "%s %dx%d %llu %.3f nodes=%d hits=%d layer=%d offscreens=%d hidden=%d pixels=%016llx\n",
+                             r.script.c_str(), size.w, size.h, static_cast<unsigned long long>(frame), times.back(),
+                             st.nodesDrawn, st.cacheHits, st.layerNodes, st.offscreens, st.hidden,
+                             static_cast<unsigned long long>(digest(surface, size.w, size.h)));
             }
             if (plainSurface) {
                 cairo_t* pc = cairo_create(plainSurface);
@@ -206,6 +248,7 @@ Result runOne(const std::string& path, Size size, const Run& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    washday::installProduct();
     Run run;
     std::vector<Size> sizes;
     std::vector<std::string> scripts;
@@ -217,6 +260,8 @@ int main(int argc, char** argv) {
             run.noCache = true;
         } else if (a == "--check") {
             run.check = true;
+        } else if (a == "--check-culling") {
+            run.check = run.checkCulling = true;
         } else if (a == "--dump" && i + 1 < argc) {
             run.dumpDir = argv[++i];
         } else if (a == "--trace" && i + 1 < argc) {
@@ -225,6 +270,11 @@ int main(int argc, char** argv) {
                 std::cerr << "bench_frame_bench: cannot write " << argv[i] << "\n";
                 return 2;
             }
+        } else if (a == "--cpu-time") {
+            run.cpuTime = true;
+        } else if (a == "--callgrind" && i + 1 < argc) {
+            std::istringstream list(argv[++i]);
+            for (std::string f; std::getline(list, f, ',');) run.profileFrames.push_back(std::strtoull(f.c_str(), nullptr, 10));
         } else if (a == "--every" && i + 1 < argc) {
             run.every = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--size" && i + 1 < argc) {
@@ -235,14 +285,18 @@ int main(int argc, char** argv) {
             }
             sizes.push_back(s);
         } else if (a == "--help" || a == "-h") {
-            std::cout << "usage: bench_frame_bench [--seed N] [--size WxH]... [--no-cache] [--check]\n"
-                         "                         [--dump DIR [--every N]] [--trace FILE]\n"
+            std::cout << "usage: bench_frame_bench [--seed N] [--size WxH]... [--no-cache] [--check | --check-culling]\n"
+                         "                         [--dump DIR [--every N]] [--trace FILE] [--cpu-time] [--callgrind F,...]\n"
                          "                         [SCRIPT.drive...]\n"
                          "  default: every docs/screens/*.drive at 1280x768 and 2560x1536\n"
                          "  --no-cache: time drawing with the shape cache off\n"
                          "  --check: also draw with the shape cache off and report the largest pixel difference\n"
-                         "  --trace FILE: one line per frame (time and renderer counters)\n"
-                         "  --dump: write every N-th frame's pixels (raw ARGB, rows packed) into DIR\n";
+                         "  --check-culling: the same against drawing with the cache on but nothing left out\n"
+                         "  --trace FILE: one line per frame (time, renderer counters, a digest of the pixels)\n"
+                         "  --cpu-time: time by the CPU time of all the process's threads (steadier on a busy machine)\n"
+                         "  --dump: write every N-th frame's pixels (raw ARGB, rows packed) into DIR\n"
+                         "  --callgrind F,...: under valgrind --tool=callgrind --instr-atstart=no, count only\n"
+                         "                     the draws of these frames (a dump each)\n";
             return 0;
         } else if (!a.empty() && a[0] == '-') {
             std::cerr << "bench_frame_bench: unknown option '" << a << "'\n";

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/Product.h"
 #include "com/lumosnest/localization/LocLUMOSNEST.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "runtime/core/Log.h"
@@ -81,10 +80,4 @@ void BM_PeakMemoryAtMenu(benchmark::State& state) {
 BENCHMARK(BM_PeakMemoryAtMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
-int main(int argc, char** argv) {
-    washday::installProduct();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "ProductMain.h"

@@ -84,12 +84,31 @@ bool saveWindow(SDL_Window* win, const std::string& path) {
 }
 }  // namespace
 
-int runWindow(rt::Runtime& runtime, const WindowOptions& options, std::string& error) {
+DisplayOpening::DisplayOpening()
+    : worker_([this] {
+          status_ = SDL_InitSubSystem(SDL_INIT_VIDEO);
+          if (status_ != 0) error_ = SDL_GetError();  // SDL keeps errors per thread
+      }) {}
+
+DisplayOpening::~DisplayOpening() {
+    if (worker_.joinable()) worker_.join();
+    if (!taken_ && status_ == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DisplayOpening::take(std::string& error) {
+    if (worker_.joinable()) worker_.join();
+    taken_ = true;
+    if (status_ != 0) error = error_;
+    return status_ == 0;
+}
+
+int runWindow(rt::Runtime& runtime, const WindowOptions& options, std::string& error, DisplayOpening* display) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool driverAsked = asked && *asked;
     std::string why;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) why = SDL_GetError();
-    else if (!driverAsked && invisibleDriver(SDL_GetCurrentVideoDriver()))
+    if (display ? !display->take(why) : SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!display) why = SDL_GetError();
+    } else if (!driverAsked && invisibleDriver(SDL_GetCurrentVideoDriver()))
         why = std::string("none found (SDL fell back to its '") + SDL_GetCurrentVideoDriver() + "' driver)";
     if (!why.empty()) {
         error = "cannot open a display: " + why +

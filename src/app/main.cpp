@@ -126,6 +126,10 @@ int main(int argc, char** argv) {
     }
 
     rt::sound::init(true);  // falls back to the silent sink when no audio device opens
+    // Sounds are made on a worker also when there is no device to hear them (a dummy driver asked
+    // for): the first frame does not wait for them.
+    rt::sound::library().renderInBackground(true);
+    app::DisplayOpening display;  // meanwhile the art loads
     rt::Runtime runtime;
     std::string err;
     if (!runtime.start(*settings, [](rt::Stage& s) { washday::boot(s); }, true, err)) {
@@ -133,7 +137,7 @@ int main(int argc, char** argv) {
         rt::sound::shutdown();
         return 1;
     }
-    int status = app::runWindow(runtime, wo, err);
+    int status = app::runWindow(runtime, wo, err, &display);
     if (!err.empty()) std::cerr << "washday: " << err << "\n";
     runtime.stop();
     rt::sound::shutdown();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "localization/StringResources.h"
@@ -10,6 +12,7 @@
 #include "runtime/device/Device.h"
 #include "runtime/display/TextField.h"
 #include "runtime/store/Store.h"
+#include "runtime/text/Layout.h"
 #include "runtime/text/Utf.h"
 
 namespace localization {
@@ -330,12 +333,104 @@ void LocalizationEngine::writeInArea(const std::shared_ptr<rt::TextField>& tf, c
             tf->setTextFormat(fmt);
         }
     }
-    fmt.size = atLeastOne(size + sizeAdditive());
-    tf->setTextFormat(fmt);
+    // The field holds the fitted text in this format already unless no size fitted or the language
+    // offsets it; setting it again would only lay the same text out once more.
+    const int finalSize = atLeastOne(size + sizeAdditive());
+    if (!found || finalSize != size) {
+        fmt.size = finalSize;
+        tf->setTextFormat(fmt);
+    }
 
     if (setY && entry) entry->params = AreaParams{centre, std::clamp(maxLine, 1, 999), startSize, toCenter, language};
     if (toCenter) tf->setY(centre - 2 - tf->textHeight() * ratio / 2);
 }
+
+namespace {
+
+// A paragraph separator of the layout (where pango starts a new paragraph): LF, CR (a CR LF pair is
+// one separator) and U+2029.
+bool isSeparatorAt(const std::string& s, size_t b) {
+    return s[b] == '\n' || s[b] == '\r' || s.compare(b, 3, "\xE2\x80\xA9") == 0;
+}
+
+// The engine's wrap, one character at a time as the rule has it, without laying the growing text out
+// once per character. The text's width is that of its widest paragraph, each paragraph laid out on
+// its own, so only the paragraph a character joins is measured again. And its width is known
+// within a margin from the advances of the text laid out once: a paragraph well inside the field
+// or well past it needs no layout; only the few characters around the field's edge are measured,
+// by laying out that paragraph alone.
+class EngineWrap {
+public:
+    EngineWrap(rt::TextField& tf, const rt::TextFormat& fmt, const std::string& whole, int fieldW, double factor,
+               int margin)
+        : tf_(tf), fmt_(fmt), fieldW_(fieldW), factor_(factor), margin_(margin) {
+        // The field holds the whole text, laid out; a wrapping field's lines are not the text's
+        // widths, so the advances come from an unwrapped copy then.
+        std::vector<double> adv;
+        if (tf.multiline && tf.wordWrap) {
+            auto copy = std::make_shared<rt::TextField>();
+            copy->setBox(tf.boxWidth(), tf.boxHeight());
+            copy->multiline = true;
+            copy->language = tf.language;
+            copy->setDefaultTextFormat(tf.defaultTextFormat());
+            copy->setText(whole);
+            copy->setTextFormat(fmt);
+            adv = copy->layout().advances();
+        } else {
+            adv = tf.layout().advances();
+        }
+        before_.assign(whole.size() + 1, 0.0);
+        size_t c = 0;
+        for (size_t b = 0; b < whole.size(); ++c) {
+            size_t n = rt::text::sequenceLength(whole, b);
+            double a = c < adv.size() ? adv[c] : 0;
+            for (size_t k = 1; k <= n; ++k) before_[b + k] = before_[b] + (k == n ? a : 0);
+            b += n;
+        }
+        // How far a paragraph laid out alone may differ from the sum of its advances in the whole
+        // text: shaping at its two ends (joining forms, kerning, a split cluster) and letter spacing
+        // there, at most about a character. Not for tabs (their width depends on where they stand),
+        // line separators and wrapping fields (the paragraph may be several lines).
+        double size = fmt.size.value_or(rt::text::kDefaultFontSize);
+        double spacing = std::abs(fmt.letterSpacing.value_or(0));
+        slack_ = std::isfinite(size) && std::isfinite(spacing) ? std::max(1.0, size) + 2 * spacing + 1 : -1;
+        estimatesAbove_ = !(tf.multiline && tf.wordWrap);
+        if (whole.find('\t') != std::string::npos || whole.find("\xE2\x80\xA8") != std::string::npos) slack_ = -1;
+    }
+
+    // Whether the paragraph a[from, to), which came from whole[wholeFrom, wholeTo), is wider than the
+    // field (as the rule measures: its width times the factor, cut to whole pixels, plus the margin).
+    bool tooWide(const std::string& a, size_t from, size_t to, size_t wholeFrom, size_t wholeTo) {
+        if (from == to) return margin_ > fieldW_;
+        if (slack_ >= 0) {
+            double sum = before_[wholeTo] - before_[wholeFrom];
+            if ((sum + slack_) * factor_ + margin_ <= fieldW_) return false;
+            if (estimatesAbove_ && (sum - slack_) * factor_ + margin_ >= fieldW_ + 1) return true;
+        }
+        // Shaping sees the characters around a paragraph (a mark after a line break is not shown on
+        // a dotted circle, as it is at the start of the text): a separator stands in for them.
+        std::string p = (from > 0 ? "\n" : "") + a.substr(from, to - from) + (to < a.size() ? "\n" : "");
+        if (auto it = known_.find(p); it != known_.end()) return it->second;
+        tf_.setText(p);
+        tf_.setTextFormat(fmt_);
+        bool wide = wholePixels(tf_.textWidth() * factor_) + margin_ > fieldW_;
+        known_.emplace(std::move(p), wide);
+        return wide;
+    }
+
+private:
+    rt::TextField& tf_;
+    const rt::TextFormat& fmt_;
+    int fieldW_;
+    double factor_;
+    int margin_;
+    std::vector<double> before_;  // advances of the whole text before each byte
+    double slack_ = -1;           // below 0: every paragraph is measured
+    bool estimatesAbove_ = true;  // a sum well past the field means too wide
+    std::unordered_map<std::string, bool> known_;
+};
+
+}  // namespace
 
 int LocalizationEngine::claclLen(rt::TextField& tf, const rt::TextFormat& fmt) {
     std::string whole = tf.text();
@@ -346,16 +441,36 @@ int LocalizationEngine::claclLen(rt::TextField& tf, const rt::TextFormat& fmt) {
     int measured = wholePixels(tf.textWidth() * _dSclX);
     int lines = 1;
     if (measured + WIDTH_MARGIN > fieldW) {
+        // A grows one character of the text at a time; whenever it is wider than the field, the last
+        // space in it (anywhere in it) becomes a line break, or where there is none the character
+        // just added gives way to one. Its width is that of its widest paragraph.
+        EngineWrap wrap(tf, fmt, whole, fieldW, _dSclX, WIDTH_MARGIN);
         std::string a;
+        std::vector<size_t> from;  // the byte of `whole` each byte of A came from
+        size_t lastStart = 0;      // where A's last paragraph starts
+        bool earlierTooWide = false;
+        // Finds the paragraphs again after a break or a separator: the last one, and whether any
+        // before it is too wide.
+        auto survey = [&] {
+            earlierTooWide = false;
+            size_t start = 0;
+            for (size_t i = 0; i < a.size(); ++i) {
+                if (!isSeparatorAt(a, i)) continue;
+                if (!earlierTooWide && wrap.tooWide(a, start, i, from[std::min(start, i)], from[i])) earlierTooWide = true;
+                i += a.compare(i, 2, "\r\n") == 0 ? 1 : a[i] == '\n' || a[i] == '\r' ? 0 : 2;
+                start = i + 1;
+            }
+            lastStart = start;
+        };
         for (size_t b = 0; b < whole.size();) {
             size_t n = rt::text::sequenceLength(whole, b);
             size_t at = a.size();
-            a += whole.substr(b, n);
+            a.append(whole, b, n);
+            for (size_t k = 0; k < n; ++k) from.push_back(b);
             b += n;
-            tf.setText(a);
-            tf.setTextFormat(fmt);
-            measured = wholePixels(tf.textWidth() * _dSclX);
-            if (measured + WIDTH_MARGIN > fieldW) {
+            if (isSeparatorAt(a, at)) survey();
+            bool tooWide = earlierTooWide || wrap.tooWide(a, lastStart, a.size(), lastStart < a.size() ? from[lastStart] : b, b);
+            if (tooWide) {
                 ++lines;
                 size_t pos = a.rfind(' ');
                 size_t len = 1;
@@ -366,6 +481,9 @@ int LocalizationEngine::claclLen(rt::TextField& tf, const rt::TextFormat& fmt) {
                     lines += 1000;
                 }
                 a.replace(pos, len, "\n");
+                from.erase(from.begin() + static_cast<std::ptrdiff_t>(pos + 1),
+                           from.begin() + static_cast<std::ptrdiff_t>(pos + len));
+                survey();
             }
         }
         tf.setText(a);

@@ -88,6 +88,9 @@ protected:
 
     // The size offset of the current language (0 when there is none).
     int sizeAdditive() const;
+    // The line count of the field's text under the engine's own wrap (with the width factor
+    // _dSclX); leaves the wrapped text in the field.
+    int claclLen(rt::TextField& tf, const rt::TextFormat& fmt);
 
     std::vector<LocLanguage> _arrLang;
     std::optional<LocLanguage> _langNow;
@@ -123,7 +126,6 @@ private:
     std::optional<std::string> loadCookies() const;
     std::optional<std::string> loadCookiesFile() const;
     void saveCookies(const std::string& langNow, const std::string& fileCode);
-    int claclLen(rt::TextField& tf, const rt::TextFormat& fmt);
     static std::string upFirstCase(const std::string& text, bool onlyFirst = false);
     std::string applyCase(const std::string& text, const std::string& toCase) const;
     // Horizontal over vertical scale of the field's transform to the stage (1 when not finite).

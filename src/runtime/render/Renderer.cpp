@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <unordered_set>
 
 #include "runtime/display/Bitmap.h"
@@ -573,13 +574,27 @@ cairo_surface_t* Renderer::scratch(int index, int w, int h, bool alphaOnlySurfac
 void Renderer::drawStage(cairo_t* cr, const Stage& stage, int outputWidth, int outputHeight) {
     if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
     uint32_t bg = stageBackground(stage);
-    if (drawStageLayered(cr, stage, outputWidth, outputHeight, bg)) return;
     Matrix fit = exactFit(outputWidth, outputHeight);
     std::unordered_set<const Node*> masks;
     collectMasks(stage, masks, 0);
-    if (!coveredByFirstShape(stage, fit, outputWidth, outputHeight, masks)) clearTo(cr, bg);
-    draw(cr, stage, fit);
+    findHidden(cr, stage, fit, masks);
+    if (!drawStageLayered(cr, stage, outputWidth, outputHeight, bg, masks)) {
+        if (!coveredByFirstShape(stage, fit, outputWidth, outputHeight, masks)) clearTo(cr, bg);
+        draw(cr, stage, fit);
+    }
+    culling_ = false;
 }
+
+void Renderer::findHidden(cairo_t* cr, const Stage& stage, const Matrix& fit, const std::unordered_set<const Node*>& masks) {
+    // Found also when culling is off, so that the bottom layer grows the same way.
+    culling_ = cacheOn_ && cullingOn_;
+    if (!cacheOn_) return occlusion_.clear();
+    PixelBox clip = toPixels(deviceClip(cr));
+    occlusion_.find(stage, fit, {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, masks);
+}
+
+// Hidden parts are left out only where they would go straight onto the output.
+bool Renderer::hiddenNow(const Ctx& cx) const { return culling_ && cx.offDepth == 0 && !recording_; }
 
 Renderer::Layer::~Layer() {
     if (surface) cairo_surface_destroy(surface);
@@ -623,7 +638,8 @@ void Renderer::dropLayer(bool release) {
 // The background and the leading units of the draw order that stayed the same are one picture,
 // copied in a single pass; everything above it is drawn as usual. Pixels come out as drawing it
 // all would: the picture holds exactly what drawing those units first leaves on the output.
-bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, uint32_t background) {
+bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, uint32_t background,
+                                const std::unordered_set<const Node*>& masks) {
     Matrix fit = exactFit(w, h);
     bool plainStage = stage.visible() && stage.alpha() >= 1 && stage.colorTransform.isIdentity() &&
                       stage.filters.empty() && !stage.mask;
@@ -637,8 +653,6 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
         unitAge_.clear();
         return false;
     }
-    std::unordered_set<const Node*> masks;
-    collectMasks(stage, masks, 0);
     Digest hd;
     hd.add(static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
     hd.add(static_cast<uint64_t>(background));
@@ -670,6 +684,10 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
     size_t count = from;
     for (double used = 0; count < settled; ++count) {
         const LayerUnit& u = units[count];
+        // Nor what is hidden now: it goes in once it shows (its pictures are made as it does).
+        if ((occlusion_.hidden(*u.node) ||
+                         (u.enter && occlusion_.hidden(static_cast<const Container*>(u.node)->graphics))))
+            break;
         Rect b = u.enter ? static_cast<const Container*>(u.node)->graphics.bounds() : u.node->contentBounds();
         b = intersect(fit.apply(u.node->concatenatedMatrix().apply(b)), Rect{0, 0, double(w), double(h)});
         const double area = b.width * b.height;
@@ -684,7 +702,7 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
     cx.stageToDevice = fit;
     cx.scaleX = std::hypot(fit.a, fit.b);
     cx.scaleY = std::hypot(fit.c, fit.d);
-    cx.masks = std::move(masks);
+    cx.masks = masks;
     ++drawCount_;
     ColorTransform ct = ColorTransform{}.concat(alphaTransform(stage.alpha())).concat(stage.colorTransform);
 
@@ -878,10 +896,42 @@ void Renderer::freePicture(cairo_surface_t* sf) {
 }
 
 void Renderer::dropPicture(CacheEntry& e) {
-    if (!e.surface) return;
+    if (!e.surface && !e.pending) return;
     freePicture(e.surface);
     e.surface = nullptr;
+    e.pending = false;
     cachedPixels_ -= static_cast<long long>(e.w) * e.h;
+}
+
+bool Renderer::makePicture(CacheEntry& e, const std::function<void(cairo_t*)>& draw) {
+    cairo_surface_t* sf = newPicture(e.w, e.h);
+    if (!sf) {
+        if (e.pending) dropPicture(e);
+        return false;
+    }
+    cairo_t* c2 = cairo_create(sf);
+    draw(c2);
+    cairo_destroy(c2);
+    e.surface = sf;
+    e.pending = false;
+    analyze(e);
+    return true;
+}
+
+bool Renderer::pictureReady(CacheEntry& e, int x, int y, int w, int h, const std::function<void(cairo_t*)>& draw) {
+    e.ox = x;
+    e.oy = y;
+    if (ghost_) {
+        // Hidden: taken into account now, made when it is first painted (with the same pixels).
+        account(e, w, h);
+        e.pending = true;
+        return false;
+    }
+    e.w = w;
+    e.h = h;
+    if (!makePicture(e, draw)) return false;
+    account(e, w, h);
+    return true;
 }
 
 bool Renderer::mayFill(double w, double h) const {
@@ -894,12 +944,16 @@ bool Renderer::mayFill(double w, double h) const {
 
 // Records a picture just drawn into e.surface: its size, the part of it that holds colour and
 // whether that part is wholly opaque.
-void Renderer::filled(CacheEntry& e, int w, int h) {
-    cairo_surface_flush(e.surface);
+void Renderer::account(CacheEntry& e, int w, int h) {
     e.w = w;
     e.h = h;
     cachedPixels_ += static_cast<long long>(w) * h;
     filledPixels_ += static_cast<long long>(w) * h;
+}
+
+void Renderer::analyze(CacheEntry& e) {
+    cairo_surface_flush(e.surface);
+    const int w = e.w, h = e.h;
     const uint8_t* d = cairo_image_surface_get_data(e.surface);
     const int stride = cairo_image_surface_get_stride(e.surface);
     auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(d + static_cast<size_t>(y) * stride); };
@@ -939,7 +993,7 @@ void Renderer::filled(CacheEntry& e, int w, int h) {
 
 // Copies a picture's coloured part onto the target, the picture's top-left at device pixel (x, y).
 void Renderer::paintEntry(cairo_t* cr, const CacheEntry& e, double x, double y) const {
-    if (e.partW <= 0 || e.partH <= 0) return;
+    if (ghost_ || e.partW <= 0 || e.partH <= 0) return;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     // Opaque pixels over anything are themselves: a plain copy does the same without blending.
@@ -982,10 +1036,14 @@ void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics
     if (g.empty()) return;
     const Rect bounds = g.bounds();
     if (outsideTarget(cr, m.apply(bounds))) return;  // off the output: neither drawn nor cached
-    if (!cacheOn_ || cheapToDraw(g, m)) return drawGraphics(cr, g, m, ct);
+    // Drawn onto the target directly (not when it is hidden there).
+    auto direct = [&] {
+        if (!ghost_) drawGraphics(cr, g, m, ct);
+    };
+    if (!cacheOn_ || cheapToDraw(g, m)) return direct();
     // The whole-pixel part of the translation moves a cached picture; the rest is drawn into it.
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
-    if (std::abs(ix) > 1e6 || std::abs(iy) > 1e6) return drawGraphics(cr, g, m, ct);
+    if (std::abs(ix) > 1e6 || std::abs(iy) > 1e6) return direct();
     Matrix linear = m;
     linear.tx -= ix;
     linear.ty -= iy;
@@ -1002,28 +1060,25 @@ void Renderer::drawGraphicsCached(cairo_t* cr, const Node& owner, const Graphics
         if (!(e.graphics == g)) e.graphics = g;
         e.linear = linear;
         e.ct = ct;
-        return drawGraphics(cr, g, m, ct);
+        return direct();
     }
-    if (!e.surface) {
+    auto draw = [&](cairo_t* c2) { drawGraphics(c2, g, Matrix::translate(-e.ox, -e.oy) * linear, ct); };
+    if (!e.surface && !e.pending) {
         // Cached at the second unchanged draw, so content that changes every frame is drawn directly.
         Rect b = linear.apply(bounds);
         if (b.isEmpty() || !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.right()) ||
             !std::isfinite(b.bottom()))
-            return drawGraphics(cr, g, m, ct);
+            return direct();
         // One pixel round the box for antialiased edges.
         double l = std::floor(b.x) - 1, t = std::floor(b.y) - 1;
         double w = std::ceil(b.right()) + 1 - l, h = std::ceil(b.bottom()) + 1 - t;
         // Too big, or this draw has made enough new pictures: drawn directly (and tried again next time).
-        if (std::abs(l) > 1e7 || std::abs(t) > 1e7 || !mayFill(w, h)) return drawGraphics(cr, g, m, ct);
-        cairo_surface_t* sf = newPicture(static_cast<int>(w), static_cast<int>(h));
-        if (!sf) return drawGraphics(cr, g, m, ct);
-        cairo_t* c2 = cairo_create(sf);
-        drawGraphics(c2, g, Matrix::translate(-l, -t) * linear, ct);
-        cairo_destroy(c2);
-        e.surface = sf;
-        e.ox = static_cast<int>(l);
-        e.oy = static_cast<int>(t);
-        filled(e, static_cast<int>(w), static_cast<int>(h));
+        if (std::abs(l) > 1e7 || std::abs(t) > 1e7 || !mayFill(w, h)) return direct();
+        if (!pictureReady(e, static_cast<int>(l), static_cast<int>(t), static_cast<int>(w), static_cast<int>(h), draw))
+            return direct();
+    } else if (e.pending) {
+        if (ghost_) return;
+        if (!makePicture(e, draw)) return direct();
     } else {
         ++stats_.cacheHits;
     }
@@ -1035,6 +1090,19 @@ void Renderer::drawNode(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& paren
     if (!n.visible() || cx.depth >= kMaxDepth) return;
     // A node that masks another is drawn only as that mask (the root is drawn when asked for).
     if (!isRoot && cx.masks.count(&n)) return;
+    // A hidden subtree goes through the caches as if drawn, so that they hold what they would
+    // (and later draws come out the same), but paints nothing.
+    const bool wasGhost = ghost_;
+    if (!ghost_ && hiddenNow(cx) && occlusion_.hidden(n)) {
+        ++stats_.hidden;
+        ghost_ = true;
+    }
+    drawVisible(cx, cr, n, parentM, parentCt, isRoot, rootM);
+    ghost_ = wasGhost;
+}
+
+void Renderer::drawVisible(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const ColorTransform& parentCt,
+                           bool isRoot, const Matrix* rootM) {
     Matrix m = isRoot ? *rootM : parentM * n.localMatrix();
     if (!m.invertible() || !finiteMatrix(m)) return;  // zero scale: nothing to see
     ColorTransform outer = parentCt.concat(alphaTransform(n.alpha()));
@@ -1052,7 +1120,13 @@ void Renderer::drawNode(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& paren
 void Renderer::drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m, const ColorTransform& ct) {
     ++stats_.nodesDrawn;
     if (auto* c = dynamic_cast<const Container*>(&n)) {
+        const bool wasGhost = ghost_;
+        if (!ghost_ && hiddenNow(cx) && occlusion_.hidden(c->graphics)) {
+            ++stats_.hidden;
+            ghost_ = true;
+        }
         drawGraphicsCached(cr, n, c->graphics, m, ct);
+        ghost_ = wasGhost;
         for (const auto& ch : c->children())
             if (ch) drawNode(cx, cr, *ch, m, ct, false, nullptr);
         return;
@@ -1068,6 +1142,7 @@ void Renderer::drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m,
     if (tf && !tf->layout().pango()) return;
     if (outsideTarget(cr, m.apply(n.contentBounds()))) return;  // off the output
     if (tf && drawTextCached(cr, *tf, m, ct)) return;
+    if (ghost_) return;
 
     if (alphaOnly(ct) && (bmp || ct.alphaMultiplier >= 1)) {
         if (bmp) paintBitmap(cr, *bmp, m, std::min(1.0, ct.alphaMultiplier), false);
@@ -1120,7 +1195,17 @@ bool Renderer::drawTextCached(cairo_t* cr, const TextField& tf, const Matrix& m,
         e.key = std::move(key);
         return false;  // drawn directly; cached at the second unchanged draw
     }
-    if (!e.surface) {
+    auto draw = [&](cairo_t* c2) {
+        paintText(c2, tf, Matrix::translate(-e.ox, -e.oy) * linear);
+        // As drawn directly: plain text as it is, any other colour transform per pixel.
+        if (!(alphaOnly(ct) && ct.alphaMultiplier >= 1)) {
+            cairo_surface_t* s = cairo_get_target(c2);
+            cairo_surface_flush(s);
+            applyColorTransform({cairo_image_surface_get_data(s), e.w, e.h, cairo_image_surface_get_stride(s)}, ct);
+            cairo_surface_mark_dirty(s);
+        }
+    };
+    if (!e.surface && !e.pending) {
         Rect b = linear.apply(tf.contentBounds());
         if (b.isEmpty() || !std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.right()) ||
             !std::isfinite(b.bottom()))
@@ -1128,22 +1213,11 @@ bool Renderer::drawTextCached(cairo_t* cr, const TextField& tf, const Matrix& m,
         double l = std::floor(b.x) - 1, t = std::floor(b.y) - 1;
         double w = std::ceil(b.right()) + 1 - l, h = std::ceil(b.bottom()) + 1 - t;
         if (std::abs(l) > 1e7 || std::abs(t) > 1e7 || !mayFill(w, h)) return false;
-        int iw = static_cast<int>(w), ih = static_cast<int>(h);
-        cairo_surface_t* s = newPicture(iw, ih);
-        if (!s) return false;
-        cairo_t* c2 = cairo_create(s);
-        paintText(c2, tf, Matrix::translate(-l, -t) * linear);
-        cairo_destroy(c2);
-        cairo_surface_flush(s);
-        // As drawn directly: plain text as it is, any other colour transform per pixel.
-        if (!(alphaOnly(ct) && ct.alphaMultiplier >= 1)) {
-            applyColorTransform({cairo_image_surface_get_data(s), iw, ih, cairo_image_surface_get_stride(s)}, ct);
-            cairo_surface_mark_dirty(s);
-        }
-        e.surface = s;
-        e.ox = static_cast<int>(l);
-        e.oy = static_cast<int>(t);
-        filled(e, iw, ih);
+        if (!pictureReady(e, static_cast<int>(l), static_cast<int>(t), static_cast<int>(w), static_cast<int>(h), draw))
+            return ghost_;
+    } else if (e.pending) {
+        if (ghost_) return true;
+        if (!makePicture(e, draw)) return false;
     } else {
         ++stats_.cacheHits;
         ++stats_.textHits;
@@ -1211,6 +1285,7 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
                         fe->oy == oy && fe->w == box.w && fe->h == box.h;
             if (same && fe->surface) {
                 ++stats_.cacheHits;
+                if (ghost_) return;
                 cairo_save(cr);
                 cairo_identity_matrix(cr);
                 cairo_rectangle(cr, box.x, box.y, box.w, box.h);
@@ -1236,11 +1311,21 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
 
     cairo_surface_t* s = scratch(slot, box.w, box.h, false);
     if (!s) return;
-    cairo_t* c2 = clearedContext(s, box.w, box.h);
+    // Hidden and not to be kept: only what is inside goes through the caches.
+    const bool onlyCaches = ghost_ && !fe;
+    cairo_t* c2 = onlyCaches ? cairo_create(s) : clearedContext(s, box.w, box.h);
+    if (onlyCaches) {
+        cairo_rectangle(c2, 0, 0, box.w, box.h);
+        cairo_clip(c2);
+    }
+    const bool wasGhost = ghost_;
+    ghost_ = onlyCaches;  // a picture to keep is drawn for real
     ++cx.offDepth;
     if (!invisible(n.colorTransform)) drawContent(cx, c2, n, Matrix::translate(-box.x, -box.y) * m, n.colorTransform);
     --cx.offDepth;
+    ghost_ = wasGhost;
     cairo_destroy(c2);
+    if (onlyCaches) return;
     cairo_surface_flush(s);
 
     PixelView pv{cairo_image_surface_get_data(s), box.w, box.h, cairo_image_surface_get_stride(s)};
@@ -1264,6 +1349,7 @@ void Renderer::drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& 
         }
     }
 
+    if (ghost_) return;
     cairo_surface_t* maskSurf = nullptr;
     if (maskNode) {
         maskSurf = scratch(slot + 1, box.w, box.h, true);

@@ -11,14 +11,17 @@
 // shapes, text fields, filtered vector subtrees, and the stage's bottom layer (the background and
 // the leading run of its children that stayed the same).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/display/Geometry.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/TextField.h"
+#include "runtime/render/Occlusion.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -71,6 +74,7 @@ public:
         int cacheHits = 0;   // pictures copied from the caches (shapes, texts, filtered subtrees, layer)
         int textHits = 0;    // text fields copied from their cached pictures
         int layerNodes = 0;  // stage children copied with the cached bottom layer instead of drawn
+        int hidden = 0;      // subtrees and graphics not drawn: opaque rectangles above cover them
     };
     const Stats& stats() const { return stats_; }
 
@@ -79,6 +83,9 @@ public:
     // On by default; entries not drawn for a few draws are dropped.
     void setShapeCache(bool on);
     bool shapeCache() const { return cacheOn_; }
+    // Leaving out what opaque rectangles drawn later cover wholly (with the shape cache on; on by
+    // default). Off, everything is painted; the pixels are the same either way.
+    void setCulling(bool on) { cullingOn_ = on; }
     // Forgets every picture, the bottom layer and the draw history, so the next draw is the first
     // (each run starts with it, so a run draws the same pixels whatever ran before it).
     void reset();
@@ -93,12 +100,15 @@ private:
     struct Ctx;
     void drawNode(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const ColorTransform& parentCt,
                   bool isRoot, const Matrix* rootM);
+    void drawVisible(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const ColorTransform& parentCt,
+                     bool isRoot, const Matrix* rootM);
     void drawContent(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m, const ColorTransform& ct);
     void drawOffscreen(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& parentM, const Matrix& m,
                        const ColorTransform& outerCt);
     void drawMaskShape(Ctx& cx, cairo_t* cr, const Node& n, const Matrix& m, int depth);
     void beginDraw(Ctx& cx, const Node& root, const Matrix& rootToDevice);
-    bool drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, uint32_t background);
+    bool drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, uint32_t background,
+                          const std::unordered_set<const Node*>& masks);
     bool drawTextCached(cairo_t* cr, const TextField& tf, const Matrix& m, const ColorTransform& ct);
 
     // Scratch image surfaces kept between frames (filters, masks), reused when big enough.
@@ -120,6 +130,7 @@ private:
         // is copied over the target without blending).
         int partX = 0, partY = 0, partW = 0, partH = 0;
         bool opaque = false;
+        bool pending = false;  // counted as pictured while hidden; drawn when first painted
         uint64_t lastUsed = 0;
         uint64_t signature = 0;  // filtered subtrees: a digest of everything that shapes the picture
         CacheEntry() = default;
@@ -134,7 +145,15 @@ private:
     // Whether a new picture of w x h pixels may be made in this draw: not over the fraction of the
     // output that is drawn directly, not over the total budget, not over this draw's share.
     bool mayFill(double w, double h) const;
-    void filled(CacheEntry& e, int w, int h);
+    // Counts a new picture of w x h against the budgets.
+    void account(CacheEntry& e, int w, int h);
+    // Finds the part of e's picture that holds colour and whether it is all opaque.
+    void analyze(CacheEntry& e);
+    // Draws e's picture (e.w x e.h) with `draw`; false when no surface could be had.
+    bool makePicture(CacheEntry& e, const std::function<void(cairo_t*)>& draw);
+    // A new picture for e at device offset (x, y): made now, or while e is hidden only counted
+    // (pending) and made when first painted. True when it is ready to paint.
+    bool pictureReady(CacheEntry& e, int x, int y, int w, int h, const std::function<void(cairo_t*)>& draw);
     void paintEntry(cairo_t* cr, const CacheEntry& e, double x, double y) const;
     std::vector<cairo_surface_t*> spare_;
     long long sparePixels_ = 0;
@@ -171,6 +190,17 @@ private:
         if (recording_) recording_->push_back({kind, key});
     }
     std::unordered_map<const Node*, CacheEntry> filterCache_;
+    // What of the stage is covered by opaque rectangles drawn later (found when the shape cache is
+    // on and the stage is drawn; not painted then, except into the bottom layer, which must hold it).
+    Occlusion occlusion_;
+    bool culling_ = false;
+    bool cullingOn_ = true;
+    // While a hidden part is drawn: the caches are used and filled as usual, nothing is painted on
+    // the target.
+    bool ghost_ = false;
+    // Finds the hidden parts for a draw of the stage into cr's target.
+    void findHidden(cairo_t* cr, const Stage& stage, const Matrix& fit, const std::unordered_set<const Node*>& masks);
+    bool hiddenNow(const Ctx& cx) const;
     bool cacheOn_ = true;
     uint64_t drawCount_ = 0;
     long long cachedPixels_ = 0;

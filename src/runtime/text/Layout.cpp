@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <future>
+#include <iterator>
 #include <mutex>
 
 #include "runtime/core/Log.h"
@@ -17,6 +18,13 @@
 namespace rt::text {
 
 namespace {
+
+// The faces every text is shaped from, in the order of the family list (the CJK faces are put in
+// the order a language tag asks for).
+constexpr const char* kFamilies[] = {"Noto Sans",          "Noto Sans Arabic UI", "Noto Sans Thai UI",
+                                     "Noto Sans Devanagari UI", "Noto Sans Hebrew", "Noto Sans CJK SC",
+                                     "Noto Sans CJK TC",   "Noto Sans CJK JP",    "Noto Sans CJK KR"};
+constexpr size_t kFirstCjk = 5;
 
 std::string xmlEscape(const char* s) {
     std::string out;
@@ -46,6 +54,13 @@ FcConfig* makeConfig() {
     };
     addAll(FcConfigGetFontDirs(sys), "dir");  // before fonts are built: the configured top folders
     addAll(FcConfigGetCacheDirs(sys), "cachedir");
+    // Only the faces of the fixed family list: every text is shaped from them, and each new font
+    // size or language sorts the whole set (a few hundred faces would cost a millisecond each time).
+    xml += "<selectfont><acceptfont>";
+    for (const char* family : kFamilies)
+        xml += std::string("<pattern><patelt name=\"family\"><string>") + xmlEscape(family) +
+               "</string></patelt></pattern>";
+    xml += "</acceptfont><rejectfont><pattern/></rejectfont></selectfont>";
     xml += "</fontconfig>";
     FcConfigDestroy(sys);
 
@@ -244,18 +259,19 @@ std::string familyList(const std::string& language) {
         std::string t = tag;
         return lang == t || lang.rfind(t + "-", 0) == 0;
     };
-    std::vector<std::string> cjk = {"SC", "TC", "JP", "KR"};
+    std::vector<std::string> cjk(std::begin(kFamilies) + kFirstCjk, std::end(kFamilies));
     std::string first;
-    if (is("zh-tw") || is("zh-hk") || is("zh-mo") || is("zh-hant")) first = "TC";
-    else if (is("zh")) first = "SC";
-    else if (is("ja")) first = "JP";
-    else if (is("ko")) first = "KR";
+    if (is("zh-tw") || is("zh-hk") || is("zh-mo") || is("zh-hant")) first = "Noto Sans CJK TC";
+    else if (is("zh")) first = "Noto Sans CJK SC";
+    else if (is("ja")) first = "Noto Sans CJK JP";
+    else if (is("ko")) first = "Noto Sans CJK KR";
     if (!first.empty()) {
         cjk.erase(std::find(cjk.begin(), cjk.end(), first));
         cjk.insert(cjk.begin(), first);
     }
-    std::string list = "Noto Sans,Noto Sans Arabic UI,Noto Sans Thai UI,Noto Sans Devanagari UI,Noto Sans Hebrew";
-    for (auto& v : cjk) list += ",Noto Sans CJK " + v;
+    std::string list;
+    for (size_t i = 0; i < kFirstCjk; ++i) list += std::string(i ? "," : "") + kFamilies[i];
+    for (auto& v : cjk) list += "," + v;
     return list;
 }
 
@@ -416,6 +432,22 @@ int Layout::charIndexAtPoint(double x, double y) const {
     auto box = charBoundaries(unit);
     if (!box || !box->contains(x, y)) return -1;
     return unit;
+}
+
+std::vector<double> Layout::advances() const {
+    const Impl& m = *impl_;
+    std::vector<double> out(m.charBytes.size() - 1, 0.0);
+    if (m.text.empty()) return out;
+    PangoLayoutIter* it = pango_layout_get_iter(m.layout);
+    do {
+        if (!pango_layout_iter_get_run_readonly(it)) continue;  // the end of a line
+        PangoRectangle logical;
+        pango_layout_iter_get_cluster_extents(it, nullptr, &logical);
+        int c = m.charOfByte(static_cast<size_t>(std::max(0, pango_layout_iter_get_index(it))));
+        if (c >= 0 && c < static_cast<int>(out.size())) out[static_cast<size_t>(c)] += std::abs(logical.width) / double(PANGO_SCALE);
+    } while (pango_layout_iter_next_cluster(it));
+    pango_layout_iter_free(it);
+    return out;
 }
 
 bool Layout::allGlyphsFound() const { return pango_layout_get_unknown_glyphs_count(impl_->layout) == 0; }

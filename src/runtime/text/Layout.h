@@ -3,8 +3,9 @@
 //
 // Every field is shaped with one fixed family list (see familyList) through a private font map made
 // once: its own fontconfig configuration (the system's font folders, none of the machine's or user's
-// matching rules), 72 dpi so that 1 pt = 1 design pixel, hinting off and unrounded glyph positions.
-// So a text measures the same on every machine and at every output size.
+// matching rules, and of their fonts only the faces of the family list), 72 dpi so that 1 pt = 1
+// design pixel, hinting off and unrounded glyph positions. So a text measures the same on every
+// machine and at every output size; a character none of the listed faces has shows as a box.
 //
 // Drawing (for the renderer): the layout is already positioned inside the field's box.
 //   cairo_save(cr);
@@ -65,6 +66,11 @@ public:
     std::optional<Rect> charBoundaries(int utf16Index) const;
     // UTF-16 index of the grapheme under a local point (its first unit), -1 when none.
     int charIndexAtPoint(double x, double y) const;
+    // Horizontal advance of each character of the text in logical order (UTF-8 sequences, as
+    // sequenceLength steps through them), in local pixels: a cluster's whole advance goes to its first
+    // character, 0 to the others and to line breaks. Summed over a run of characters on one line, it
+    // is the run's width as shaped here, in the context of its neighbours.
+    std::vector<double> advances() const;
     // No character fell back to an unknown-glyph box.
     bool allGlyphsFound() const;
     // True when the field's public settings (multiline, wordWrap, language) are still those the layout

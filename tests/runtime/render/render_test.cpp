@@ -49,6 +49,20 @@ std::shared_ptr<Shape> rect(double x, double y, double w, double h, uint32_t rgb
     return s;
 }
 
+// A text field of the given box and text size at (x, y).
+std::shared_ptr<TextField> textField(const std::string& text, double x, double y, double w, double h, double size,
+                                     uint32_t color = 0x000000) {
+    auto tf = std::make_shared<TextField>();
+    tf->setBox(w, h);
+    TextFormat f;
+    f.size = size;
+    f.color = color;
+    tf->setDefaultTextFormat(f);
+    tf->setText(text);
+    tf->setPosition(x, y);
+    return tf;
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -536,14 +550,7 @@ TEST_F(RenderTest, BottomLayerFormsInsideNestedContainers) {
     auto panel = std::make_shared<Container>();
     panel->setPosition(300, 200);
     panel->addChild(rect(0, 0, 400, 200, 0xFFF4E0));
-    auto label = std::make_shared<TextField>();
-    label->setBox(300, 60);
-    TextFormat f;
-    f.size = 32;
-    f.color = 0x2E2B3F;
-    label->setDefaultTextFormat(f);
-    label->setText("SOCKS");
-    label->setPosition(40, 60);
+    auto label = textField("SOCKS", 40, 60, 300, 60, 32, 0x2E2B3F);
     panel->addChild(label);
     auto mover = rect(0, 0, 60, 60, 0xFF6B6B);
     scene->addChild(sky);
@@ -585,6 +592,98 @@ TEST_F(RenderTest, BottomLayerFormsInsideNestedContainers) {
         }
         // Everything below the mover at least: the root, the scene and the sky.
         EXPECT_GE(mostInLayer, 3);
+    }
+}
+
+// What opaque rectangles drawn later cover wholly is not drawn: a striped curtain over a scene, the
+// inner cross of a rounded panel over a caption. Covers that let anything through (translucent,
+// falling short, rounded corners, rotated, under alpha, inside a filter) hide nothing of what they
+// do not cover wholly, and the pixels stay those of painting everything as the curtain moves by
+// sub-pixels.
+TEST_F(RenderTest, WhatOpaqueRectanglesCoverIsNotDrawn) {
+    auto scene = std::make_shared<Container>();
+    auto under = std::make_shared<Shape>();
+    under->graphics.lineStyle(3, 0x3D3A4B);
+    under->graphics.beginFill(0xFF6B6B);
+    under->graphics.drawEllipse(40, 40, 1200, 690);
+    scene->addChild(under);
+    auto label = textField("SOCKS", 500, 690, 300, 60, 32);
+    scene->addChild(label);
+    auto glowing = rect(900, 300, 120, 80, 0x6BCB77);
+    glowing->filters = {Filter::glow(0x3D3A4B, 1, 10, 10, 2)};
+    scene->addChild(glowing);
+    auto curtain = std::make_shared<Shape>();
+    // Changes every draw, so no bottom layer forms; the background itself hides it.
+    auto blink = rect(0, 0, 10, 10, 0x000000);
+    stage->addChild(blink);
+    stage->addChild(rect(0, 0, 1280, 768, 0x8FD3F4));
+    stage->addChild(scene);
+    stage->addChild(curtain);
+    auto cover = [&](std::function<void(Graphics&)> draw) {
+        curtain->graphics.clear();
+        draw(curtain->graphics);
+    };
+    auto stripes = [&](double alpha) {
+        return [alpha](Graphics& g) {
+            for (int i = 0; i < 12; ++i) {
+                g.beginFill(i % 2 ? 0xF7A1C4 : 0xB392F0, alpha);
+                g.drawRect(-20 + i * 110, 0, 110, 800);  // seams on whole output pixels
+            }
+        };
+    };
+    // Hidden parts still go through the caches, so the pixels are exactly those of painting them.
+    render::Renderer cached, painted, plain;
+    painted.setCulling(false);
+    plain.setShapeCache(false);
+    struct Case {
+        const char* name;
+        std::function<void()> apply;
+        int hidden;  // subtrees left out: the blinking corner and the background, the scene or parts of it
+    };
+    const Case cases[] = {
+        {"stripes over the whole stage", [&] { cover(stripes(1)); }, 3},
+        {"translucent stripes", [&] { cover(stripes(0.99)); }, 1},
+        {"falling short of the scene: the glowing box", [&] { cover([](Graphics& g) {
+             g.beginFill(0xB392F0);
+             g.drawRect(0, 0, 1280, 700);
+         }); }, 2},
+        {"rounded corners: the caption and the glowing box", [&] { cover([](Graphics& g) {
+             g.lineStyle(4, 0x3D3A4B);
+             g.beginFill(0xB392F0);
+             g.drawRoundRect(0, 0, 1280, 768, 60);
+         }); }, 3},
+        {"rotated", [&] { cover(stripes(1)); curtain->setRotation(0.5); }, 1},
+        {"under alpha", [&] { curtain->setRotation(0); curtain->setAlpha(0.999); }, 1},
+        {"colour transform keeping alpha", [&] {
+             curtain->setAlpha(1);
+             curtain->colorTransform = ColorTransform::tint(0xFFD23F, 0.5);
+         }, 3},
+        {"inside a filter", [&] { curtain->filters = {Filter::dropShadow()}; }, 1},
+        {"moving off by sub-pixels: the caption", [&] { curtain->filters.clear(); curtain->setY(300.37); }, 2},
+        {"stripes still, then gone", [&] {
+             curtain->setY(0);
+             cover(stripes(1));
+             drawWith(painted, *stage);
+             drawWith(cached, *stage);
+             curtain->setVisible(false);
+         }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        int hidden = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (curtain->y() > 0) {  // the scene moves too, so it stays out of the bottom layer
+                curtain->setY(curtain->y() + 17.25);
+                under->setX(under->x() + 0.25);
+            }
+            blink->setAlpha(blink->alpha() > 0.5 ? 0.4 : 0.9);
+            auto got = drawWith(cached, *stage);
+            EXPECT_EQ(got, drawWith(painted, *stage)) << "draw " << i;
+            EXPECT_LE(maxDiff(got, drawWith(plain, *stage)), 2) << "draw " << i;
+            hidden = std::max(hidden, cached.stats().hidden);
+        }
+        EXPECT_EQ(hidden, c.hidden);
     }
 }
 

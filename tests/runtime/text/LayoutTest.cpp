@@ -80,6 +80,13 @@ TEST(TextFamilies, CjkVariantFollowsLanguageTag) {
     }
 }
 
+TEST(TextFamilies, OnlyTheListedFacesAreUsed) {
+    // Other installed fonts (here the musical symbols of a music face) are never borrowed, so a text
+    // measures the same wherever the listed faces are installed.
+    EXPECT_FALSE(field("\xF0\x9D\x84\x9E")->allGlyphsFound());  // U+1D11E, a G clef
+    EXPECT_TRUE(field("Washday \xE2\x80\x94 \xC2\xA9")->allGlyphsFound());
+}
+
 TEST(TextMeasure, WidthGrowsWithSizeAndBold) {
     double w12 = field("Washday", 12)->textWidth();
     double w24 = field("Washday", 24)->textWidth();
