@@ -46,6 +46,7 @@ struct Consent : ::testing::Test {
         h->stage().addChild(host);
         PrivacyPolicy::INS()->DEBUG_POPUP_ALWAYS_ASK_AGE = 1;
         PrivacyPolicy::INS()->init(host, 1280, 768);
+        h->tick(2);  // offline: the built-in script has run; the test's values go over it
         for (auto& [k, v] : globals) PrivacyPolicy::INS()->setGlobalValue(k, v);
         AdvertConsent::dispatcher().on(AdvertConsent::COMPLETED, [this](rt::Event&) { ++completed; });
     }

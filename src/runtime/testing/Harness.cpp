@@ -2,15 +2,18 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "runtime/core/Log.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/device/Application.h"
 #include "runtime/device/Product.h"
 #include "runtime/input/Input.h"
+#include "runtime/net/Net.h"
 #include "runtime/render/Snapshot.h"
 
 namespace rt::testing {
@@ -39,6 +42,7 @@ Harness::Harness(HarnessOptions options) : opts_(std::move(options)) {
 
 Harness::~Harness() {
     runtime_.stop();
+    net::setTransport({});
     if (ownsDataDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
@@ -47,6 +51,15 @@ Harness::~Harness() {
 }
 
 bool Harness::start() {
+    if (opts_.network == HarnessOptions::Network::Offline) {
+        net::setTransport([](const net::Request&, std::function<void(net::Response)> done) {
+            net::Response r;
+            r.error = "refused";
+            done(std::move(r));
+        });
+    } else {
+        net::setTransport({});
+    }
     Settings s = opts_.settings;
     s.dataDir = dataDir_;
     if (!runtime_.start(s, opts_.boot, opts_.loadAssets, error_)) {
@@ -64,13 +77,21 @@ bool Harness::restart() {
 
 Stage& Harness::stage() { return runtime_.stage(); }
 
+void Harness::frame() {
+    runtime_.frame();
+    if (opts_.network != HarnessOptions::Network::Live) return;
+    auto quiet = opts_.settled ? opts_.settled : [] { return net::inFlight() == 0; };
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!quiet() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
 void Harness::tick(int frames) {
-    for (int i = 0; i < frames && runtime_.running(); ++i) runtime_.frame();
+    for (int i = 0; i < frames && runtime_.running(); ++i) frame();
 }
 
 void Harness::advance(double ms) {
     double end = scheduler().now() + ms;
-    while (runtime_.running() && scheduler().now() + 1e-9 < end) runtime_.frame();
+    while (runtime_.running() && scheduler().now() + 1e-9 < end) frame();
 }
 
 bool Harness::runUntil(const std::function<bool()>& pred, double limitMs) {
@@ -78,7 +99,7 @@ bool Harness::runUntil(const std::function<bool()>& pred, double limitMs) {
     while (runtime_.running()) {
         if (pred()) return true;
         if (scheduler().now() >= end) return false;
-        runtime_.frame();
+        frame();
     }
     return false;
 }
