@@ -160,15 +160,16 @@ void PrivacyBottomBar::writeInArea(rt::TextField& field, const std::string& text
     while (lines > maxLines || field.textHeight() + 5 > h || field.textWidth() * dSclX_ + 5 > w) {
         field.setText(text);
         if (++passes > 100) break;
-        fmt.size = *fmt.size - 1;
+        // A font size stays positive, however long the server's text.
+        fmt.size = std::max(1.0, *fmt.size - 1);
         applyFormat(field, fmt);
-        lines = claclLen(field, fmt);
+        lines = claclLen(field, fmt, maxLines);
     }
     applyFormat(field, fmt);
     if (centre) field.setY(-2 + y - field.textHeight() * dScl / 2);
 }
 
-int PrivacyBottomBar::claclLen(rt::TextField& field, const rt::TextFormat& format) {
+int PrivacyBottomBar::claclLen(rt::TextField& field, const rt::TextFormat& format, int stopAbove) {
     const std::string text = field.text();
     const double width = field.boxWidth() - 4;  // the box less its 2 px gutters
     applyFormat(field, format);
@@ -196,6 +197,8 @@ int PrivacyBottomBar::claclLen(rt::TextField& field, const rt::TextFormat& forma
             count += 1000;
         }
         field.setText(built);
+        // Past the lines the caller allows, the count only has to say so.
+        if (count > stopAbove) return count;
     }
     field.setText(built);
     return count;

@@ -35,8 +35,9 @@ public:
     void writeInArea(rt::TextField& field, const std::string& text, int maxLines = 1, double size = -1,
                      bool centre = true);
     // The lines `field`'s text takes at its width, breaking it at blanks (the field keeps the
-    // broken text); a word longer than a line adds 1000.
-    int claclLen(rt::TextField& field, const rt::TextFormat& format);
+    // broken text); a word longer than a line adds 1000. Once the count is above `stopAbove` it
+    // stops and answers that count (the text is not fitted then), so a long text costs little.
+    int claclLen(rt::TextField& field, const rt::TextFormat& format, int stopAbove = 1 << 30);
 
     const std::string& message() const { return message_; }
     const std::string& learnMore() const { return learnMore_; }
