@@ -89,6 +89,14 @@ int BootUp::agree() const {
     return v.isNone() ? 0 : v.toInt32();
 }
 
+bool BootUp::getProperty(std::string_view prop, rt::Value& out) const {
+    if (prop == "isInit") out = isInit_;
+    else if (prop == "isIBA") out = IBA_;
+    else if (prop == "agree") out = agree();
+    else return rt::Clip::getProperty(prop, out);
+    return true;
+}
+
 // ---- the chain ----
 
 void BootUp::initRoot() {

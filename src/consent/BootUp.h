@@ -63,6 +63,9 @@ public:
     // "[BootUp] " followed by the text.
     void log_trace(const std::string& text) const;
 
+    // For tools: isInit, isIBA and agree, with the clip's own properties.
+    bool getProperty(std::string_view prop, rt::Value& out) const override;
+
 private:
     void initRoot();
     void hndSeverStringLoaded();
