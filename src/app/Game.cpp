@@ -1,7 +1,6 @@
 #include "app/Game.h"
 
 #include "adverts/AdvertClasses.h"
-#include "app/PopupPreview.h"
 #include "com/nnetwork/NNetworkClasses.h"
 #include "com/privacy/PrivacyClasses.h"
 #include "localization/Registry.h"
@@ -36,7 +35,6 @@ void boot(rt::Stage& stage) {
     }
     root->setName("main");
     stage.addChild(root);
-    if (auto host = std::dynamic_pointer_cast<rt::Container>(root)) openPopupPreview(*host);
 }
 
 }  // namespace washday

@@ -211,6 +211,18 @@ void main::frame1() {
 
 void main::startNetworkWatcher() { com::nnetwork::NetworkInfoState::start(adMob); }
 
+bool main::crossPromotionInited() const { return LumosNest::inited(); }
+
+void main::scanInstalledGames(const std::optional<std::string>& appIds, const std::optional<std::string>& appKeys) {
+    LumosNest::scanInstalledGames(appIds, appKeys);
+}
+
+std::optional<privacy::StorageRights> main::loadStorageRights() {
+    auto rights = LumosNest::loadStorageRights();
+    if (!rights) return std::nullopt;
+    return privacy::StorageRights{rights->first, rights->second};
+}
+
 void main::progressing() {
     // A failure inside one tick is ignored; the next tick tries again.
     try {

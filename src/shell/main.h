@@ -192,6 +192,9 @@ public:
     rt::Value getPreloaderActive() const override { return preloaderActive; }
     void setPreloaderActive(const rt::Value& v) override { preloaderActive = v; }
     void startNetworkWatcher() override;
+    bool crossPromotionInited() const override;
+    void scanInstalledGames(const std::optional<std::string>& appIds, const std::optional<std::string>& appKeys) override;
+    std::optional<privacy::StorageRights> loadStorageRights() override;
 
 private:
     void frame1();

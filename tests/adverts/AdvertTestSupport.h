@@ -13,13 +13,17 @@
 #include "adverts/AdvertClasses.h"
 #include "adverts/Loading.h"
 #include "com/nnetwork/NNetworkClasses.h"
+#include "com/privacy/CtrlEU.h"
+#include "com/privacy/PrivacyPolicy.h"
 #include "consent/BootUp.h"
 #include "runtime/art/Art.h"
 #include "runtime/core/Log.h"
 #include "runtime/device/Runtime.h"
+#include "runtime/ext/AdConsentForm.h"
 #include "runtime/ext/AdNetwork.h"
 #include "runtime/ext/Rater.h"
 #include "runtime/ext/Reachability.h"
+#include "runtime/net/Net.h"
 #include "runtime/testing/Harness.h"
 #include "shell/ShellBoot.h"
 #include "shell/main.h"
@@ -71,6 +75,40 @@ struct Recorder {
     }
 };
 
+// Popup-script commands that give the consent values of `consent` ({"int_coppa": 1,
+// "str_content_rating": "G"}: numbers as they are, texts as str_ words); with `clearFirst` the
+// names the advert tests use lose their values first.
+inline std::string consentCommands(const nlohmann::json& consent, bool clearFirst) {
+    std::string cmds;
+    if (clearFirst)
+        for (const char* name : {"int_coppa", "int_coppa_eu", "int_coppa_wr", "int_iba", "int_fundingchoice",
+                                 "str_content_rating", "str_country"})
+            cmds += std::string(name) + "=null; ";
+    for (const auto& [name, value] : consent.items()) {
+        if (value.is_string()) cmds += name + "=str_" + value.get<std::string>() + "; ";
+        else cmds += name + "=" + value.dump() + "; ";
+    }
+    return cmds;
+}
+
+// The maker's server as a transport: consent.php answers a popup script whose onStart sets the
+// consent values and ends the flow; every other request is answered 200 with an empty body.
+inline void serveConsent(const nlohmann::json& consent) {
+    const std::string script = "btnMainConsent.scaleX:'0', onStart:' int_callback=0; " +
+                               consentCommands(consent, false) + "goto=game;'";
+    rt::net::setTransport([script](const rt::net::Request& r, std::function<void(rt::net::Response)> done) {
+        rt::net::Response res;
+        res.status = 200;
+        if (r.url.find("consent.php?&application_id=") != std::string::npos) res.body = script;
+        done(std::move(res));
+    });
+}
+
+// Runs popup-script commands through the game's interpreter (the consent values of a script).
+inline void runCommands(const std::string& commands) {
+    privacy::PrivacyPolicy::INS()->ctrlEU()->parseCmdList(commands);
+}
+
 inline int logLines(const std::string& line) {
     int n = 0;
     for (const auto& l : rt::log::recent()) n += l == line;
@@ -99,8 +137,11 @@ struct AdvertGame : ::testing::Test {
         o.loadAssets = false;
         o.settings.device = device;
         o.settings.frameRate = frameRate;
-        o.settings.extensions = {{"consent", consent}};
-        o.boot = [this, rater](rt::Stage& s) {
+        o.boot = [this, rater, consent](rt::Stage& s) {
+            // The consent values come from the maker's server; the ad network's consent form, when
+            // funding choice asks for it, closes as soon as it shows.
+            serveConsent(consent);
+            rt::ext::registry().install(rt::ext::AdConsentForm::NAME, std::make_shared<rt::ext::FakeAdConsentForm>());
             rt::ext::registry().install(rt::ext::AdNetwork::NAME, ads);
             rt::ext::registry().install(rt::ext::Reachability::NAME, net);
             rt::ext::registry().install(rt::ext::Rater::NAME, rater);

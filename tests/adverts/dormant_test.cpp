@@ -142,7 +142,7 @@ TEST_F(Dormant, BannerStripsAtTheTopAndTheBottom) {
     h->tick(2);
     EXPECT_EQ(boundsOf(mgr->subBanner()), (rt::Rect{0, 735, 1280, 33}));
     EXPECT_EQ(boundsOf(mgr->secondBanner()), (rt::Rect{0, 731, 1280, 4}));
-    EXPECT_EQ(h->stage().numChildren(), 3) << "the gate and one pair of strips";
+    EXPECT_EQ(h->stage().numChildren(), 4) << "the gate, the popup layer and one pair of strips";
 
     mgr->setVisibility(false);
     EXPECT_FALSE(mgr->subBanner()->parent());

@@ -16,7 +16,9 @@ struct Requests : AdvertGame {
     }
     // The request of a preload made with these consent values.
     AdRequest preloadWith(const nlohmann::json& consent) {
-        rt::settings().extensions["consent"] = consent;
+        // A later pass through the consent chain (as the consent button's popups end) settles them.
+        runCommands(consentCommands(consent, true) + "goto=game;");
+        h->tick(4);
         const size_t before = ads->requests.size();
         adMob()->loadInterstitialAd(false, 0, true);
         EXPECT_EQ(ads->requests.size(), before + 1);
@@ -98,10 +100,12 @@ TEST(RequestLog, IdentifiersNeverShowInALogLine) {
     ASSERT_TRUE(h.tap("standInAdvert.close_btn"));
     h.advance(2500);
     shelltest::unlinkScenes();
-    EXPECT_TRUE(rt::log::contains("[rt.ext] admob: request for interstitial: rating T, tag non-personalised, 3 test devices"));
+    // Without the maker's server the built-in script allows interest-based adverts.
+    EXPECT_TRUE(rt::log::contains("[rt.ext] admob: request for interstitial: rating T, tag none, 3 test devices"));
     EXPECT_TRUE(rt::log::contains("[AdMob] initialisedHandler() called [interstitial support] : true id: ***"));
     std::vector<std::string> ids = AdMobAsV3::testDevices();
     ids.push_back("4271306658021937");
+    ids.push_back("desktop-advertising-id");  // the identifier stand-in's answer
     for (const auto& line : rt::log::recent())
         for (const auto& id : ids) EXPECT_EQ(line.find(id), std::string::npos) << line;
 }

@@ -29,6 +29,7 @@ struct Consent : ::testing::Test {
     // network's consent service is there) and the TCF strings on the device.
     void start(std::vector<std::pair<std::string, rt::Value>> globals, bool withForm = true,
                std::string publisherConsent = "", std::string legitimateInterests = "") {
+        h.reset();  // the previous case's run ends before the next begins
         rt::run::resetAll();
         rt::testing::HarnessOptions o;
         o.loadAssets = false;
@@ -46,6 +47,7 @@ struct Consent : ::testing::Test {
         h->stage().addChild(host);
         PrivacyPolicy::INS()->DEBUG_POPUP_ALWAYS_ASK_AGE = 1;
         PrivacyPolicy::INS()->init(host, 1280, 768);
+        h->tick(2);  // offline: the built-in script has run; the test's values go over it
         for (auto& [k, v] : globals) PrivacyPolicy::INS()->setGlobalValue(k, v);
         AdvertConsent::dispatcher().on(AdvertConsent::COMPLETED, [this](rt::Event&) { ++completed; });
     }

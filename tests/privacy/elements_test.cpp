@@ -233,7 +233,9 @@ TEST(PopupText, ALinkShowsFormattedWithAnInvisibleButtonOverIt) {
     ASSERT_TRUE(p.tap("txt_t.btn"));
     EXPECT_EQ(p.global("int_link"), "int:1");
     EXPECT_EQ(p.global("int_text"), "int:1");  // the press reaches the text element too
-    EXPECT_TRUE(rt::log::contains("[PrivacyPolicy] show"));
+    auto panel = privacy::PrivacyPolicy::INS();
+    EXPECT_TRUE(panel->stage()) << "goto=privacy puts the privacy panel on the stage";
+    panel->hide();
     // A new text without a link keeps the earlier link button, still pressable.
     p.run("txt_t.text=str_plain;");
     EXPECT_EQ(t->tf->text(), "plain");

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "PopupTestSupport.h"
+#include "com/privacy/AdvertConsent.h"
+#include "runtime/ext/AdConsentForm.h"
 #include "com/privacy/elements/LumButton.h"
 #include "com/privacy/elements/LumEf.h"
 #include "com/privacy/elements/LumVector.h"
@@ -179,7 +181,7 @@ TEST(PopupFlow, NoPopupOpensBeforeTheFirstParse) {
     EXPECT_FALSE(p.ctrl->getChildByName("bgShadow"));
 }
 
-TEST(PopupFlow, TheConsentButtonOpensTheParentsPopupOrTheFundingChoiceHook) {
+TEST(PopupFlow, TheConsentButtonOpensTheParentsPopupOrTheAdNetworksForm) {
     Popups p;
     p.ctrl->parse(" popup_group:{ first:{ ctrl_a:{} }, popup_parents_flag:{ txt_flag:{ text:'Parents' } } }");
     p.run("goto=game;");
@@ -190,11 +192,21 @@ TEST(PopupFlow, TheConsentButtonOpensTheParentsPopupOrTheFundingChoiceHook) {
     EXPECT_EQ(p.global("int_from_menu"), "int:1");
     EXPECT_TRUE(p.el("txt_flag"));
     EXPECT_TRUE(rt::log::contains("[CtrlEU] show consent form normal popup"));
-    int forms = 0;
-    privacy::PrivacyPolicy::INS()->fundingChoiceFormFun = [&] { ++forms; };
+    // With funding choice the ad network's form opens (status 3); before advertising consent exists
+    // the press only marks int_from_menu.
     p.run("int_fundingchoice=1; goto=game;");
     p.h->tap(100, 100);
-    EXPECT_EQ(forms, 1);
+    EXPECT_TRUE(rt::log::contains("[CtrlEU] the consent form cannot open: Call init method first"));
+    auto form = std::make_shared<rt::ext::FakeAdConsentForm>();
+    form->status = 3;
+    rt::ext::registry().install(rt::ext::AdConsentForm::NAME, form);
+    privacy::AdvertConsent::init();
+    rt::log::clear();
+    p.h->tap(100, 100);
+    p.h->tick(4);
+    EXPECT_EQ(form->calls, (std::vector<std::string>{"update:underAge=0", "loadForm", "showForm"}));
+    EXPECT_TRUE(rt::log::contains("[BootUp] ==================== RESUME CONSENT BUTTON"));
+    EXPECT_TRUE(rt::log::contains("[BootUp] installed games write : 0"));
     EXPECT_NE(p.ctrl->values().reportQuery().find("int_fundingchoice=1"), std::string::npos);
     EXPECT_EQ(p.ctrl->values().reportQuery().find("int_from_menu"), std::string::npos);
 }
@@ -317,6 +329,7 @@ TEST(PopupHostile, RecursionStopsAtItsBounds) {
 TEST(PopupSample, TheDevServerAnswersTheConsentRouteWithTheSampleScript) {
     devserver::DevServer server;
     Popups p;
+    rt::net::setTransport({});  // real HTTP to the dev server
     std::string body;
     rt::net::Request req;
     req.url = server.url("/consent.php?&application_id=com.washday.game&os=LNX");

@@ -113,7 +113,8 @@ TEST_F(Shell, PreloaderWithConsentAtOnce) {
 }
 
 TEST_F(Shell, PreloaderWithConsentAfterEightSeconds) {
-    start("linux", {{"consent", {{"delayMs", 8000}}}});
+    // The advertising identifier answers after eight seconds; the gate waits for it.
+    start("linux", {{"adId", {{"present", true}, {"answer", "later"}, {"delayMs", 8000}}}});
     h->advance(7900);
     EXPECT_EQ(m()->frameLoaded, 0);
     EXPECT_EQ(m()->interstitialSkip, 1);  // the 5-s timer has ended long ago
@@ -128,7 +129,7 @@ TEST_F(Shell, PreloaderWithConsentAfterEightSeconds) {
 
 TEST_F(Shell, DeactivationBeforeConsentAndWhileCounting) {
     // Before consent: no resume form; the preloader goes on once the app is back.
-    start("linux", {{"consent", {{"delayMs", 2000}}}});
+    start("linux", {{"adId", {{"present", true}, {"answer", "later"}, {"delayMs", 2000}}}});
     h->advance(500);
     h->deactivate();
     EXPECT_FALSE(m()->leaveui->resumeOn);

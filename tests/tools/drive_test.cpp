@@ -48,6 +48,14 @@ TEST(Drive, AFaultyLineStopsTheScriptBeforeAnythingRuns) {
     EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
+// With a `server` line the dev server runs for the script; its requests are listed in order of
+// arrival, and without one nothing at all goes out.
+TEST(Drive, TheDevServerAnswersAndListsItsRequests) {
+    auto r = runScript("server\nserver /consent.php status 503\nprint-requests\n");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "") << "the demo scene asks nothing";
+}
+
 TEST(Drive, FailuresAndBadLines) {
     struct Case { const char* script; int status; const char* says; };
     const Case cases[] = {
@@ -71,6 +79,11 @@ TEST(Drive, FailuresAndBadLines) {
         {"tap 10\n", 2, "t.drive:1: tap needs X Y"},
         {"move 1 2 3\n", 2, "t.drive:1: move needs X Y"},
         {"restart now\n", 2, "unknown command 'restart'"},
+        {"server /consent.php hold\n", 2, "t.drive:1: server /consent.php: the script has no 'server' line"},
+        {"print-requests\n", 2, "print-requests: the script has no 'server' line"},
+        {"server\nserver /a status 99\n", 2, "t.drive:2: server /a status needs a whole number from 100 to 599"},
+        {"server\nserver /a sideways\n", 2, "t.drive:2: server /a: expected status CODE"},
+        {"server\nserver nopath hold\n", 2, "t.drive:2: server needs PATH"},
     };
     for (auto& c : cases) {
         auto r = runScript(c.script);

@@ -108,11 +108,50 @@ void hangUp(int localPort, int remotePort) {
 
 }  // namespace
 
-std::string DevServer::consentScript() {
-    std::ifstream in(fs::path(WASHDAY_DEVSERVER_CONTENT) / "consent-popups.txt", std::ios::binary);
+std::string DevServer::content(const std::string& name) {
+    std::ifstream in(fs::path(WASHDAY_DEVSERVER_CONTENT) / name, std::ios::binary);
     std::ostringstream data;
     data << in.rdbuf();
     return data.str();
+}
+
+std::string DevServer::consentScript() { return content("consent-popups.txt"); }
+
+const std::string& DevServer::garbageBody() {
+    static const std::string body = [] {
+        std::string b = "<html><body><h1>502 Bad Gateway</h1>}}{{'[";
+        for (int i = 0; i < 256; ++i) b.push_back(static_cast<char>((i * 73 + 11) & 0xFF));
+        return b;
+    }();
+    return body;
+}
+
+bool DevServer::isScriptRequest(const Request& req) {
+    bool named = false;
+    for (const auto& [name, value] : req.queryFields) {
+        if (name == "application_id") named = true;
+        else if (name != "os") return false;
+    }
+    return named;
+}
+
+std::string DevServer::describe(const Request& req) {
+    return req.method + " " + req.path + (req.query.empty() ? "" : "?" + req.query);
+}
+
+void DevServer::setSwitches(const std::string& path, Switches switches) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    switches_[path] = switches;
+}
+
+void DevServer::clearSwitches() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    switches_.clear();
+}
+
+void DevServer::onRequest(std::function<void(const Request&)> listener) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    listener_ = std::move(listener);
 }
 
 std::string Request::header(const std::string& lowerName) const { return firstOf(headers, lowerName); }
@@ -138,11 +177,25 @@ DevServer::DevServer(int port) : server_(std::make_unique<httplib::Server>()) {
         std::sort(req.headers.begin(), req.headers.end());
         if (lower(in.get_header_value("Content-Type")).rfind("application/x-www-form-urlencoded", 0) == 0)
             req.form = parseFields(in.body);
+        std::function<void(const Request&)> listener;
+        Switches sw;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             log_.push_back(req);
+            listener = listener_;
+            if (auto it = switches_.find(req.path); it != switches_.end()) sw = it->second;
         }
+        if (listener) listener(req);
         Answer a = answerFor(req);
+        if (sw.status) a.status = *sw.status;
+        if (sw.delayMs > 0) a.delayMs = sw.delayMs;
+        a.hold = a.hold || sw.hold;
+        a.refuse = a.refuse || sw.refuse;
+        if (sw.garbage) {
+            a.body = garbageBody();
+            a.contentType = "application/octet-stream";
+        }
+        if (sw.empty) a.body.clear();
         if (a.hold) waitHeld();
         if (a.delayMs > 0) sleepFor(a.delayMs);
         if (a.refuse) {
@@ -154,12 +207,20 @@ DevServer::DevServer(int port) : server_(std::make_unique<httplib::Server>()) {
         for (const auto& [name, value] : a.headers) out.set_header(name, value);
         out.set_content(a.body, a.contentType);
     };
-    route("/consent.php", [](const Request&) {
+    // The default content: each file is read at each request, so edits show at once.
+    auto file = [](const std::string& name, const std::string& type) {
         Answer a;
-        a.body = consentScript();
-        if (a.body.empty()) a = Answer{404, "no sample popup script\n", "text/plain; charset=utf-8", 0, false, false, {}};
+        a.body = content(name);
+        a.contentType = type;
+        if (a.body.empty()) a = Answer{404, "no " + name + "\n", "text/plain; charset=utf-8", 0, false, false, {}};
         return a;
+    };
+    route("/consent.php", [file](const Request& req) {
+        if (!isScriptRequest(req)) return Answer{200, "ok\n", "text/plain; charset=utf-8", 0, false, false, {}};
+        return file("consent-popups.txt", "text/plain; charset=utf-8");
     });
+    route("/privacy.mobile.html", [file](const Request&) { return file("privacy.html", "text/html; charset=utf-8"); });
+    route("/cookie.privacy.php", [file](const Request&) { return file("cookie.json", "application/json"); });
     server_->Get(".*", handler);
     server_->Post(".*", handler);
     server_->Put(".*", handler);

@@ -3,9 +3,14 @@
 // free port, answers on its own threads. Routes match the exact path (the query is ignored);
 // anything else is served from the static root, when one is set, or answered 404.
 //
-// Default content: "/consent.php" answers with the sample popup script,
-// tools/devserver/content/consent-popups.txt (read at each request); a route set for the path
-// replaces it.
+// Default content, the maker's server as the game uses it (files under tools/devserver/content,
+// read at each request); a route set for a path replaces its default:
+//   /consent.php          the sample popup script for a script request (its query names
+//                         application_id and os only), "ok" for a consent report (any other query)
+//   /privacy.mobile.html  the sample privacy page, privacy.html
+//   /cookie.privacy.php   the EU bar's answer, cookie.json
+// Switches change how a path answers whatever serves it: another status, a delay, a hold, a
+// refused connection, garbage, an empty body.
 // Tooling, not game code: its state is shared with the server threads under a mutex.
 #include <condition_variable>
 #include <filesystem>
@@ -53,6 +58,16 @@ struct Answer {
     Fields headers;       // extra answer headers
 };
 
+// How one path answers, over what its route or the static root gives.
+struct Switches {
+    std::optional<int> status{};  // this status in place of the route's
+    int delayMs = 0;            // wait this long (real time) first
+    bool hold = false;          // never answer until releaseHeld() or stop()
+    bool refuse = false;        // close the connection without any answer
+    bool garbage = false;       // a body of bytes that are no script, page or JSON
+    bool empty = false;         // an empty body
+};
+
 class DevServer {
 public:
     using Handler = std::function<Answer(const Request&)>;
@@ -67,6 +82,13 @@ public:
 
     // The sample popup script that "/consent.php" answers by default ("" when it cannot be read).
     static std::string consentScript();
+    // A file of the default content ("" when it cannot be read).
+    static std::string content(const std::string& name);
+    // The body the garbage switch answers with.
+    static const std::string& garbageBody();
+    // Whether a consent.php request asks for the script (its query names application_id and os
+    // only) rather than reporting consent values.
+    static bool isScriptRequest(const Request& req);
 
     int port() const { return port_; }
     // "http://127.0.0.1:PORT/"
@@ -79,6 +101,14 @@ public:
     void route(const std::string& path, Answer answer);
     void route(const std::string& path, Handler handler);
     void removeRoute(const std::string& path);
+
+    // The switches of a path (replacing earlier ones); clearSwitches() drops them all.
+    void setSwitches(const std::string& path, Switches switches);
+    void clearSwitches();
+    // Called on a server thread with every request as it arrives (the program prints them).
+    void onRequest(std::function<void(const Request&)> listener);
+    // "GET /consent.php?&application_id=com.washday.game&os=LNX": a request as one line.
+    static std::string describe(const Request& req);
 
     // Serves files below `dir` for paths that no route takes. Paths that would leave the root
     // (.., symbolic links out of it) get 403.
@@ -117,6 +147,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     std::map<std::string, Route> routes_;
+    std::map<std::string, Switches> switches_;
+    std::function<void(const Request&)> listener_;
     std::filesystem::path root_;
     std::vector<Request> log_;
     uint64_t releaseGeneration_ = 0;

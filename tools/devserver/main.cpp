@@ -1,28 +1,44 @@
-// washday-devserver: serves a folder on 127.0.0.1 for playing the game by hand.
-//   washday-devserver [--port N] [--root DIR]
+// washday-devserver: the maker's server on 127.0.0.1 for playing the game by hand (the popup script,
+// the consent report, the privacy page and the EU bar's answer), with switches that make a path
+// fail in the ways a real server can, and files of a folder for every other path.
+//   washday-devserver [--port N] [--root DIR] [--log] [SWITCH PATH[=VALUE]]...
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "devserver/DevServer.h"
 
 namespace {
 
+const char* const kUsage =
+    "usage: washday-devserver [--port N] [--root DIR] [--log] [SWITCH PATH[=VALUE]]...\n"
+    "  --port N           listen on 127.0.0.1:N (1 to 65535; default a free port)\n"
+    "  --root DIR         serve the files under DIR for paths without a route (default .)\n"
+    "  --log              print every request as it arrives\n"
+    "  switches, each for one PATH (such as /consent.php):\n"
+    "  --status PATH=CODE answer with status CODE (100 to 599)\n"
+    "  --delay PATH=MS    wait MS milliseconds before answering (0 to 600000)\n"
+    "  --hold PATH        never answer (until the server stops)\n"
+    "  --refuse PATH      close the connection without an answer\n"
+    "  --garbage PATH     answer with bytes that are no script, page or JSON\n"
+    "  --empty PATH       answer with an empty body\n";
+
 int usage(const std::string& problem) {
-    std::cerr << "washday-devserver: " << problem << "\n"
-              << "usage: washday-devserver [--port N] [--root DIR]\n";
+    std::cerr << "washday-devserver: " << problem << "\n" << kUsage;
     return 2;
 }
 
-bool parsePort(const std::string& text, int& port) {
-    if (text.empty() || text.size() > 5) return false;
+bool parseNumber(const std::string& text, int lo, int hi, int& out) {
+    if (text.empty() || text.size() > 6) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
-    port = std::stoi(text);
-    return port >= 1 && port <= 65535;
+    out = std::stoi(text);
+    return out >= lo && out <= hi;
 }
 
 }  // namespace
@@ -30,16 +46,42 @@ bool parsePort(const std::string& text, int& port) {
 int main(int argc, char** argv) {
     int port = 0;
     std::string root = ".";
+    bool logRequests = false;
+    std::map<std::string, devserver::Switches> switches;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if ((arg == "--port" || arg == "--root") && i + 1 >= argc) return usage(arg + " needs a value");
+        const bool takesValue = arg == "--port" || arg == "--root" || arg == "--status" || arg == "--delay" ||
+                                arg == "--hold" || arg == "--refuse" || arg == "--garbage" || arg == "--empty";
+        if (takesValue && i + 1 >= argc) return usage(arg + " needs a value");
         if (arg == "--port") {
             std::string value = argv[++i];
-            if (!parsePort(value, port)) return usage("--port: not a port number: \"" + value + "\"");
+            if (!parseNumber(value, 1, 65535, port)) return usage("--port: not a port number: \"" + value + "\"");
         } else if (arg == "--root") {
             root = argv[++i];
+        } else if (arg == "--log") {
+            logRequests = true;
+        } else if (arg == "--status" || arg == "--delay") {
+            std::string value = argv[++i];
+            size_t eq = value.find('=');
+            int n = 0;
+            bool status = arg == "--status";
+            if (eq == std::string::npos || eq == 0 || value[0] != '/' ||
+                !parseNumber(value.substr(eq + 1), status ? 100 : 0, status ? 599 : 600000, n))
+                return usage(arg + ": expected PATH=" + (status ? "CODE (100 to 599)" : "MS (0 to 600000)") +
+                             ", got \"" + value + "\"");
+            auto& sw = switches[value.substr(0, eq)];
+            if (status) sw.status = n;
+            else sw.delayMs = n;
+        } else if (arg == "--hold" || arg == "--refuse" || arg == "--garbage" || arg == "--empty") {
+            std::string path = argv[++i];
+            if (path.empty() || path[0] != '/') return usage(arg + ": expected a PATH starting with /, got \"" + path + "\"");
+            auto& sw = switches[path];
+            if (arg == "--hold") sw.hold = true;
+            else if (arg == "--refuse") sw.refuse = true;
+            else if (arg == "--garbage") sw.garbage = true;
+            else sw.empty = true;
         } else if (arg == "--help" || arg == "-h") {
-            usage("serves DIR on 127.0.0.1");
+            std::cout << kUsage;
             return 0;
         } else {
             return usage("unknown argument \"" + arg + "\"");
@@ -58,8 +100,15 @@ int main(int argc, char** argv) {
     try {
         devserver::DevServer server(port);
         server.serveDirectory(root);
-        std::cout << "washday-devserver: serving " << std::filesystem::canonical(root).string() << " at "
-                  << server.baseUrl() << std::endl;
+        for (const auto& [path, sw] : switches) server.setSwitches(path, sw);
+        static std::mutex printing;
+        if (logRequests)
+            server.onRequest([](const devserver::Request& req) {
+                std::lock_guard<std::mutex> lock(printing);
+                std::cout << devserver::DevServer::describe(req) << std::endl;
+            });
+        std::cout << "washday-devserver: the maker's server at " << server.baseUrl() << " (files from "
+                  << std::filesystem::canonical(root).string() << ")" << std::endl;
         int sig = 0;
         sigwait(&stopSignals, &sig);
         server.stop();

@@ -1,14 +1,17 @@
 #include "washday-drive/Driver.h"
 
 #include <cmath>
+#include <memory>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
+#include "devserver/DevServer.h"
 #include "runtime/core/Random.h"
 #include "runtime/core/StrictNumber.h"
 #include "runtime/input/Events.h"
+#include "runtime/net/Net.h"
 #include "runtime/store/Store.h"
 #include "runtime/testing/Harness.h"
 
@@ -58,8 +61,20 @@ bool same(const rt::Value& found, const std::string& expected) {
 
 // Runs the script's lines on the harness; with no harness it only checks every line (its words and
 // numbers), so that a faulty line stops the script before anything has run.
+// The script has a bare `server` line: the dev server runs for the whole script.
+bool wantsServer(const std::string& script) {
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto w = words(line);
+        if (w.size() == 1 && w[0] == "server") return true;
+    }
+    return false;
+}
+
 int execute(const std::string& script, const std::string& scriptName, rt::testing::Harness* harness,
-            std::ostream& out, std::ostream& err) {
+            devserver::DevServer* server, std::ostream& out, std::ostream& err) {
+    const bool served = wantsServer(script);
     std::istringstream in(script);
     std::string line;
     int lineNo = 0;
@@ -195,6 +210,37 @@ int execute(const std::string& script, const std::string& scriptName, rt::testin
                     << w[2] << "\n";
                 return 1;
             }
+        } else if (cmd == "server") {
+            if (w.size() == 1) continue;  // started before the game
+            if (!served) return bad("server " + w[1] + ": the script has no 'server' line that starts the dev server");
+            if (w.size() == 2 && w[1] == "release") {
+                if (server) server->releaseHeld();
+                continue;
+            }
+            static const char* kSwitches = "status CODE, delay MS, hold, refuse, garbage, empty or normal";
+            if (w.size() < 3 || w[1].empty() || w[1][0] != '/') return bad("server needs PATH and one of " + std::string(kSwitches));
+            devserver::Switches sw;
+            const std::string& what = w[2];
+            if ((what == "status" || what == "delay") && w.size() == 4) {
+                auto n = what == "status" ? rt::parseWhole(w[3], 100, 599) : rt::parseWhole(w[3], 0, 600000);
+                if (!n) return bad("server " + w[1] + " " + what + " needs " +
+                                   (what == "status" ? rt::wholeRange(100, 599) : rt::wholeRange(0, 600000)));
+                if (what == "status") sw.status = static_cast<int>(*n);
+                else sw.delayMs = static_cast<int>(*n);
+            } else if (w.size() == 3 && (what == "hold" || what == "refuse" || what == "garbage" || what == "empty" ||
+                                         what == "normal")) {
+                sw.hold = what == "hold";
+                sw.refuse = what == "refuse";
+                sw.garbage = what == "garbage";
+                sw.empty = what == "empty";
+            } else {
+                return bad("server " + w[1] + ": expected " + std::string(kSwitches));
+            }
+            if (server) server->setSwitches(w[1], sw);
+        } else if (cmd == "print-requests" && w.size() == 1) {
+            if (!served) return bad("print-requests: the script has no 'server' line");
+            if (!server) continue;
+            for (const auto& r : server->requests()) out << "request " << devserver::DevServer::describe(r) << "\n";
         } else {
             return bad("unknown command '" + cmd + "'");
         }
@@ -205,7 +251,7 @@ int execute(const std::string& script, const std::string& scriptName, rt::testin
 
 int run(const std::string& script, const std::string& scriptName, const Options& options, std::ostream& out,
         std::ostream& err) {
-    if (int status = execute(script, scriptName, nullptr, out, err)) return status;
+    if (int status = execute(script, scriptName, nullptr, nullptr, out, err)) return status;
     if (options.seed) {
         rt::setRandomSource({});
         rt::seedRandom(*options.seed);
@@ -215,12 +261,28 @@ int run(const std::string& script, const std::string& scriptName, const Options&
     ho.settings = options.settings;
     ho.dataDir = options.dataDir;
     ho.echoLog = options.echoLog;
+    std::unique_ptr<devserver::DevServer> server;
+    if (wantsServer(script)) {
+        try {
+            server = std::make_unique<devserver::DevServer>();
+        } catch (const std::exception& e) {
+            err << "washday-drive: " << e.what() << "\n";
+            return 2;
+        }
+        ho.settings.makerServer = server->baseUrl();
+        ho.settings.crossPromoServer = server->baseUrl();
+        ho.network = rt::testing::HarnessOptions::Network::Live;
+        auto* s = server.get();
+        ho.settled = [s] { return rt::net::inFlight() <= static_cast<size_t>(s->heldCount()); };
+    }
     rt::testing::Harness h(ho);
     if (!h.ok()) {
         err << "washday-drive: start-up failed: " << h.error() << "\n";
         return 2;
     }
-    return execute(script, scriptName, &h, out, err);
+    int status = execute(script, scriptName, &h, server.get(), out, err);
+    if (server) server->stop();
+    return status;
 }
 
 }  // namespace drive

@@ -5,7 +5,14 @@
 //   drag X1 Y1 X2 Y2 STEPS | key back|menu|search|other | deactivate | activate
 //   shot FILE.png | print PATH.PROPERTY | print-store STORE KEY | expect PATH.PROPERTY VALUE
 //   until PATH.PROPERTY VALUE MS | set PATH.PROPERTY NUMBER | set-store STORE KEY NUMBER | restart
+//   server | server PATH status CODE|delay MS|hold|refuse|garbage|empty|normal | server release
+//   print-requests
 //   # comment
+//
+// Without a `server` line the game is offline: every request fails at once. With one, the dev
+// server runs in-process for the whole script, the game's servers point to it, and each frame waits
+// until the answers of its requests are in (held ones excepted), so the pictures come out the same
+// on any machine.
 //
 // A failed expect or until prints what was found and stops with exit status 1; a malformed line
 // (a bad word, a number out of its range) stops with status 2 and names the line; otherwise the

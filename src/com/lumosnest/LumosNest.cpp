@@ -54,7 +54,8 @@ void LumosNest::showInterstitialAds(const std::shared_ptr<rt::Node>&, int) {}
 void LumosNest::show(const std::string&, double, double, double, double, const std::shared_ptr<rt::Container>&,
                      double, double, double, double, double) {}
 void LumosNest::hide() {}
-void LumosNest::scanInstalledGames() {}
+void LumosNest::scanInstalledGames(const std::optional<std::string>&, const std::optional<std::string>&) {}
+std::optional<std::pair<bool, bool>> LumosNest::loadStorageRights() { return std::nullopt; }
 
 std::string LumosNest::recordedGameKey() { return state().gameKey; }
 int LumosNest::initCalls() { return state().initCalls; }

@@ -1,7 +1,9 @@
 #pragma once
 // The static facade of the cross-promotion library.
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "runtime/core/EventDispatcher.h"
 
@@ -40,7 +42,13 @@ public:
                      const std::shared_ptr<rt::Container>& container, double iconsX, double iconsY, double iconsWidth,
                      double iconsHeight, double iconSize = 0);
     static void hide();
-    static void scanInstalledGames();
+    // Looks for the maker's games installed beside this one: comma-separated package ids and game
+    // keys, position by position (the consent gate hands over `str_app_ids` and `str_keys`).
+    static void scanInstalledGames(const std::optional<std::string>& appIds, const std::optional<std::string>& appKeys);
+    // The installed-games store (`storageInstalledGames`) re-reads its rights (`loadStorageRights`);
+    // its write and read rights afterwards (`enabledWrite`, `enabledRead`), none while there is no
+    // store. Until the store is built there is none: this does nothing.
+    static std::optional<std::pair<bool, bool>> loadStorageRights();
 
     // What init() recorded (for the shell's tests and the later library).
     static std::string recordedGameKey();

@@ -1,10 +1,8 @@
 #include "com/privacy/AdvertConsent.h"
 
-#include <stdexcept>
-
 #include "com/privacy/PrivacyPolicy.h"
+#include "com/privacy/Singleton.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/RunScope.h"
 #include "runtime/ext/AdConsentForm.h"
 #include "runtime/ext/AppExtension.h"
 
@@ -12,35 +10,16 @@ namespace privacy {
 
 namespace {
 
-std::shared_ptr<AdvertConsent>& single() {
-    static std::shared_ptr<AdvertConsent> s;
-    rt::run::onReset(&s, [] {
-        s.reset();
-        AdvertConsent::dispatcher().removeAllListeners();
-    });
-    return s;
-}
-bool& constructing() {
-    static bool flag = false;
-    return flag;
-}
+using One = Singleton<AdvertConsent>;
 
 // Diagnostics of this class: a run of 78 "=" signs, then " [AdvertConsent] ", then the message.
 void trace(const std::string& message) { rt::log::trace(std::string(78, '=') + " [AdvertConsent] " + message); }
 // The lines of a flow's start are written without that prefix.
 void plain(const std::string& message) { rt::log::trace(message); }
 
-rt::Value global(const std::string& name) {
-    auto* pp = PrivacyPolicy::current();
-    return pp ? pp->getGlobalValue(name) : rt::Value();
-}
-// Set and non-zero.
-bool isSet(const std::string& name) {
-    rt::Value v = global(name);
-    return !v.isNone() && v.toNumber() != 0;
-}
+bool isSet(const std::string& name) { return PrivacyPolicy::globalFlag(name); }
 std::string region() {
-    rt::Value v = global("str_country");
+    rt::Value v = PrivacyPolicy::global("str_country");
     return v.isNone() ? std::string() : v.toText();
 }
 
@@ -53,16 +32,8 @@ std::shared_ptr<rt::ext::AppExtension> appExtension() {
 }  // namespace
 
 std::shared_ptr<AdvertConsent> AdvertConsent::init() {
-    auto& s = single();
-    if (s) return s;
-    constructing() = true;
-    try {
-        s = std::make_shared<AdvertConsent>();
-    } catch (...) {
-        constructing() = false;
-        throw;
-    }
-    constructing() = false;
+    if (!One::make()) return One::held();
+    auto s = One::held();
     // Creation, as far as it needs the object held: the flags, the TCF strings and, without the
     // consent service, the flow's end at once.
     s->refreshFlags();
@@ -72,12 +43,11 @@ std::shared_ptr<AdvertConsent> AdvertConsent::init() {
     return s;
 }
 
-std::shared_ptr<AdvertConsent> AdvertConsent::instance() {
-    if (!single()) throw std::logic_error("Call init method first");
-    return single();
-}
+std::shared_ptr<AdvertConsent> AdvertConsent::instance() { return One::instance(); }
 
-AdvertConsent* AdvertConsent::current() { return single().get(); }
+AdvertConsent* AdvertConsent::current() { return One::held().get(); }
+
+void AdvertConsent::onRunReset() { dispatcher().removeAllListeners(); }
 
 rt::EventDispatcher& AdvertConsent::dispatcher() {
     static auto d = std::make_shared<rt::EventDispatcher>();
@@ -91,7 +61,7 @@ bool AdvertConsent::isSupported() {
 }
 
 AdvertConsent::AdvertConsent() {
-    if (!constructing()) throw std::logic_error("Instantiate with init() first");
+    One::checkMaking();
     setName("advertConsent");
     setTimeOutlivesStage(true);
 }
@@ -107,6 +77,11 @@ void AdvertConsent::refreshFlags() {
     ageToConsent_ = !(isSet("int_coppa_wr") || isSet("int_coppa") || isSet("int_coppa_eu"));
     gdprSupported_ = region() == "EU";
     allEnabled_ = !gdprSupported_ && ageToConsent_;
+}
+
+void AdvertConsent::setTrackingId(const std::optional<std::string>& id) {
+    if (id && !id->empty()) rt::log::addSecret(*id);
+    trackingId_ = id;
 }
 
 void AdvertConsent::completed() {

@@ -45,6 +45,8 @@ public:
 
     // Direct construction fails with "Instantiate with init() first".
     AdvertConsent();
+    // When the run stops: the class-level listeners go.
+    static void onRunReset();
     ~AdvertConsent() override;
 
     // Starts a consent flow that shows the form when the ad network's status equals `showContentStatus`.
@@ -70,7 +72,8 @@ public:
     // Computes the child, GDPR and all-enabled flags again from the global consent values.
     void refreshFlags();
 
-    void setTrackingId(const std::optional<std::string>& id) { trackingId_ = id; }
+    // The identifier is masked in every later log line.
+    void setTrackingId(const std::optional<std::string>& id);
     const std::optional<std::string>& getTrackingId() const { return trackingId_; }
 
     bool storageSupported() const;

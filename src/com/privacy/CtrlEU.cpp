@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "com/privacy/AdvertConsent.h"
+#include "com/privacy/ConsentSummary.h"
 #include "com/privacy/IPopupEnterFramable.h"
 #include "com/privacy/PrivacyPolicy.h"
 #include "com/privacy/elements/LumAge20Btn.h"
@@ -148,13 +150,15 @@ void CtrlEU::entry(std::string_view what, F&& run) {
 
 // ---- parsing ----
 
-void CtrlEU::parse(const std::string& text) {
+CtrlEU::ParseResult CtrlEU::parse(const std::string& text, bool keepText) {
+    const int popups = popupsOpened_, ends = flowEnds_;
+    textToKeep_.reset();
+    if (getVal("int_agree").isNone()) {
+        textToKeep_ = text;
+        if (keepText) keepParsedText();
+    }
     entry("parse", [&] {
         Activity a(*this);
-        if (getVal("int_agree").isNone()) {
-            defaultSettingsData = text;
-            rt::store::Store::open(SAVE_NAME).set("defaultSettingsData", text);
-        }
         parsed_ = true;
         script::Parts parts = script::split(text);
         for (const auto& pair : script::quotedPairs(parts.top)) {
@@ -181,6 +185,16 @@ void CtrlEU::parse(const std::string& text) {
             log("first popup: " + std::string(f.what()));
         }
     });
+    return {popupsOpened_ > popups, flowEnds_ > ends};
+}
+
+void CtrlEU::keepParsedText() {
+    if (!textToKeep_) return;
+    defaultSettingsData = std::move(*textToKeep_);
+    textToKeep_.reset();
+    auto store = rt::store::Store::open(SAVE_NAME);
+    store.set("defaultSettingsData", defaultSettingsData);
+    store.flush();
 }
 
 void CtrlEU::screenSizeStretch() {
@@ -242,6 +256,7 @@ void CtrlEU::makePopup(const std::string& name) {
         log("no popup " + inQuotes(name) + " in the popup list");
         return;
     }
+    ++popupsOpened_;
     auto elements = script::braceObjects(popup->value);
     if (elements.size() > kMaxElementsPerPopup) {
         log("popup " + inQuotes(name) + " has " + std::to_string(elements.size()) + " elements; only the first " +
@@ -472,6 +487,7 @@ void CtrlEU::load() {
 // ---- ends of the flow ----
 
 void CtrlEU::toGame() {
+    ++flowEnds_;
     if (getVal("int_callback").isNone()) setVal("int_callback", 1);
     save();
     if (auto* facade = PrivacyPolicy::current())
@@ -488,12 +504,25 @@ void CtrlEU::showSettings() {
     setVal("int_from_menu", 1);
     if (getVal("int_fundingchoice").toInt32() == 1) {
         log("show consent form from funding choice");
-        if (auto* facade = PrivacyPolicy::current())
-            if (auto hook = facade->fundingChoiceFormFun) hook();
+        // Once subscribed, every later end of a consent flow re-reads the rights.
+        AdvertConsent::dispatcher().addEventListener(AdvertConsent::COMPLETED, this, &CtrlEU::reloadRights);
+        try {
+            AdvertConsent::instance()->loadConsent(3);
+        } catch (const std::logic_error& e) {
+            // Before the popups first closed there is no advertising consent yet.
+            log(std::string("the consent form cannot open: ") + e.what());
+        }
         return;
     }
     log("show consent form normal popup");
     gotoPopup("popup_parents_flag");
+}
+
+void CtrlEU::reloadRights(rt::Event&) {
+    std::optional<StorageRights> rights;
+    if (auto* facade = PrivacyPolicy::current())
+        if (facade->loadStorageRightsFun) rights = facade->loadStorageRightsFun();
+    ConsentSummary::log("RESUME CONSENT BUTTON", rights);
 }
 
 void CtrlEU::makeCallbackToServer(bool checkCallBackVar) {

@@ -19,6 +19,7 @@
 // while a popup is built) and the work of one run are bounded, so no script can hang or overflow
 // the stack: past the bound the rest of that run is skipped with a log line.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,9 +60,17 @@ public:
         "int_agree=null; int_coppa=0; int_parental_check=0; goto=game;'";
     static inline const std::string SAVE_NAME = "lumEU";
 
+    // What one parse did: a popup of the list opened, the flow ended (goto=game).
+    struct ParseResult {
+        bool popupOpened = false;
+        bool flowEnded = false;
+    };
     // Runs a whole script: its top-level pairs, the popup geometry, and (while `int_agree` has no
-    // value) its first popup.
-    void parse(const std::string& text);
+    // value) its first popup. While `int_agree` has no value the text is kept for later starts
+    // (defaultSettingsData and the store) before any of it runs; with `keepText` false that waits
+    // for keepParsedText(), so that an answer found to be no script is never kept.
+    ParseResult parse(const std::string& text, bool keepText = true);
+    void keepParsedText();
     // The brace-object scanner: name and body of each object.
     std::vector<script::Pair> parseObj(std::string_view text) const { return script::braceObjects(text); }
     // Runs a command list.
@@ -130,6 +139,7 @@ private:
     void disposePopups();
     void toPrivacy();
     void showSettings();
+    void reloadRights(rt::Event& e);
     void log(const std::string& line);
 
     std::shared_ptr<rt::Node> bgShadow_;
@@ -145,6 +155,11 @@ private:
     int depth_ = 0;
     int steps_ = 0;
     int lines_ = 0;
+    // Popups opened and flow ends so far (ParseResult compares them around a parse).
+    int popupsOpened_ = 0;
+    int flowEnds_ = 0;
+    // The text of a parse that waits for keepParsedText().
+    std::optional<std::string> textToKeep_;
 };
 
 }  // namespace privacy

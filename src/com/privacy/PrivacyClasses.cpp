@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "com/privacy/BtnConfig.h"
 #include "com/privacy/LumPicBase.h"
+#include "com/privacy/PrivacyBottomBar.h"
+#include "com/privacy/PrivacyPolicy.h"
 #include "runtime/art/Link.h"
 
 namespace privacy {
@@ -27,6 +30,9 @@ rt::art::ArtContract children(std::vector<std::string> names) {
 }  // namespace
 
 void registerPrivacyClasses() {
+    rt::art::link<BtnConfig>(BtnConfig::SYMBOL);
+    rt::art::expectArt(PrivacyPolicy::SYMBOL, children({"txt", "btnScroll", "btnClose", "txtWindow"}));
+    rt::art::expectArt(PrivacyBottomBar::SYMBOL, children({"bg", "txt", "link", "btnOk", "btnOk.txt"}));
     rt::art::expectArt("McScroll", children({"btnUp", "btnDown", "txt"}));
     std::vector<std::string> task = {"txt_task", "txt_X", "txt_wrong"};
     addButtons(task, 6);

@@ -49,6 +49,9 @@ void cancel(RequestId id);
 void cancelAll();
 // True while `id` waits for its answer.
 bool pending(RequestId id);
+// Requests sent and not yet answered by their transport (an answer on its way to the loop no longer
+// counts) nor cancelled. Any thread may ask; tools use it to wait until the network is quiet.
+size_t inFlight();
 
 // Stops the worker thread, aborting transfers still running (their callbacks never run).
 // Safe to call twice; a later send() starts the worker again. Also run at exit.

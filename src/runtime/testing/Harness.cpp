@@ -2,20 +2,27 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "runtime/core/Log.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/device/Application.h"
 #include "runtime/device/Product.h"
 #include "runtime/input/Input.h"
+#include "runtime/net/Net.h"
 #include "runtime/render/Snapshot.h"
 
 namespace rt::testing {
 
 namespace {
+// The harness that started last: it owns the process-wide network hook, so an older harness going
+// away after a newer one started (h = make_unique<Harness>(...)) leaves the newer one's hook alone.
+const Harness* latest = nullptr;
+
 std::string makeTempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "washday-harness-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return {};
@@ -39,6 +46,10 @@ Harness::Harness(HarnessOptions options) : opts_(std::move(options)) {
 
 Harness::~Harness() {
     runtime_.stop();
+    if (latest == this) {
+        net::setTransport({});
+        latest = nullptr;
+    }
     if (ownsDataDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
@@ -47,6 +58,16 @@ Harness::~Harness() {
 }
 
 bool Harness::start() {
+    latest = this;
+    if (opts_.network == HarnessOptions::Network::Offline) {
+        net::setTransport([](const net::Request&, std::function<void(net::Response)> done) {
+            net::Response r;
+            r.error = "refused";
+            done(std::move(r));
+        });
+    } else {
+        net::setTransport({});
+    }
     Settings s = opts_.settings;
     s.dataDir = dataDir_;
     if (!runtime_.start(s, opts_.boot, opts_.loadAssets, error_)) {
@@ -64,13 +85,21 @@ bool Harness::restart() {
 
 Stage& Harness::stage() { return runtime_.stage(); }
 
+void Harness::frame() {
+    runtime_.frame();
+    if (opts_.network != HarnessOptions::Network::Live) return;
+    auto quiet = opts_.settled ? opts_.settled : [] { return net::inFlight() == 0; };
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!quiet() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
 void Harness::tick(int frames) {
-    for (int i = 0; i < frames && runtime_.running(); ++i) runtime_.frame();
+    for (int i = 0; i < frames && runtime_.running(); ++i) frame();
 }
 
 void Harness::advance(double ms) {
     double end = scheduler().now() + ms;
-    while (runtime_.running() && scheduler().now() + 1e-9 < end) runtime_.frame();
+    while (runtime_.running() && scheduler().now() + 1e-9 < end) frame();
 }
 
 bool Harness::runUntil(const std::function<bool()>& pred, double limitMs) {
@@ -78,7 +107,7 @@ bool Harness::runUntil(const std::function<bool()>& pred, double limitMs) {
     while (runtime_.running()) {
         if (pred()) return true;
         if (scheduler().now() >= end) return false;
-        runtime_.frame();
+        frame();
     }
     return false;
 }

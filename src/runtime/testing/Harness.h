@@ -23,6 +23,17 @@ struct HarnessOptions {
     bool loadAssets = true;
     // Echo log lines to stderr.
     bool echoLog = false;
+
+    // How HTTP requests are answered.
+    //  Offline: every request fails at once as refused, without traffic, so a run never depends on
+    //           what listens on this machine (the answer arrives on the next frame).
+    //  Live:    real HTTP. After each frame the harness waits, in real time and for at most 10 s,
+    //           until `settled` holds (default: no request in flight), so an answer arrives on the
+    //           frame after its request however fast the machine is; a server that holds an answer
+    //           tells `settled` so (an in-process dev server: in flight == its held count).
+    enum class Network { Offline, Live };
+    Network network = Network::Offline;
+    std::function<bool()> settled;
 };
 
 class Harness {
@@ -77,6 +88,8 @@ public:
 
 private:
     bool start();
+    // One frame, then (Live) the wait for the network to settle.
+    void frame();
     HarnessOptions opts_;
     std::string dataDir_;
     bool ownsDataDir_ = false;

@@ -85,3 +85,43 @@ TEST_F(DevServerStatic, EscapesAreForbiddenOverHttp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The maker's routes and what the switches make of them.
+TEST_F(DevServerStatic, TheMakersRoutesAndTheirSwitches) {
+    auto script = fetch("/consent.php?&application_id=com.washday.game&os=LNX");
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->body, devserver::DevServer::consentScript());
+    auto report = fetch("/consent.php?int_callback=1&int_agree=1");
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->body, "ok\n");
+    auto page = fetch("/privacy.mobile.html?application_id=x&os=AND");
+    ASSERT_TRUE(page);
+    EXPECT_GE(page->body.size(), 3000u);
+    auto cookie = fetch("/cookie.privacy.php");
+    ASSERT_TRUE(cookie);
+    EXPECT_NE(cookie->body.find("\"ans\": true"), std::string::npos);
+
+    server.setSwitches("/consent.php", {.status = 500});
+    EXPECT_EQ(fetch("/consent.php?&application_id=a&os=b")->status, 500);
+    server.setSwitches("/consent.php", {.empty = true});
+    auto empty = fetch("/consent.php?&application_id=a&os=b");
+    EXPECT_EQ(empty->status, 200);
+    EXPECT_EQ(empty->body, "");
+    server.setSwitches("/cookie.privacy.php", {.garbage = true});
+    EXPECT_EQ(fetch("/cookie.privacy.php")->body, devserver::DevServer::garbageBody());
+    server.setSwitches("/ok.txt", {.refuse = true});
+    auto refused = fetch("/ok.txt");
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->error.empty()) << "no answer at all";
+    server.clearSwitches();
+    EXPECT_EQ(fetch("/ok.txt")->body, "fine");
+    auto log = server.requests();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(devserver::DevServer::describe(log[0]), "GET /consent.php?&application_id=com.washday.game&os=LNX");
+    EXPECT_TRUE(devserver::DevServer::isScriptRequest(log[0]));
+    EXPECT_FALSE(devserver::DevServer::isScriptRequest(log[1]));
+}
+
+}  // namespace
