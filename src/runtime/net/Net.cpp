@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "runtime/core/Log.h"
@@ -50,6 +51,14 @@ struct State {
 
     std::mutex workerMutex;
     std::unique_ptr<CurlWorker> worker;
+
+    // Requests whose answer is not yet posted to the loop (any thread).
+    std::mutex outstandingMutex;
+    std::set<RequestId> outstanding;
+    void settled(RequestId id) {
+        std::lock_guard<std::mutex> lock(outstandingMutex);
+        outstanding.erase(id);
+    }
 };
 
 State& state() {
@@ -82,6 +91,8 @@ std::function<void(Response)> completion(RequestId id) {
     return [id, once](Response r) {
         std::call_once(*once, [&] {
             rt::scheduler().post([id, r = std::move(r)]() mutable { deliver(id, std::move(r)); });
+            // Only once the answer is queued, so that a waiter never sees a gap.
+            state().settled(id);
         });
     };
 }
@@ -120,6 +131,10 @@ RequestId send(Request request, Callback onDone, std::weak_ptr<const void> owner
     p.method = request.method;
     p.logUrl = redactUrl(request.url);
     s.pending.emplace(id, std::move(p));
+    {
+        std::lock_guard<std::mutex> lock(s.outstandingMutex);
+        s.outstanding.insert(id);
+    }
 
     auto done = completion(id);
     std::string fault = check(request);
@@ -142,6 +157,7 @@ RequestId send(Request request, Callback onDone, std::weak_ptr<const void> owner
 
 void cancel(RequestId id) {
     auto& s = state();
+    s.settled(id);
     if (s.pending.erase(id) == 0) return;
     std::lock_guard<std::mutex> lock(s.workerMutex);
     if (s.worker) s.worker->abort(id);
@@ -156,13 +172,23 @@ void cancelAll() {
 
 bool pending(RequestId id) { return state().pending.count(id) != 0; }
 
+size_t unanswered() {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.outstandingMutex);
+    return s.outstanding.size();
+}
+
 void shutdown() {
     auto& s = state();
     s.stopWorker();
     // Every curl request is over: its callback never runs. Requests of a hook stay.
     for (auto it = s.pending.begin(); it != s.pending.end();) {
-        if (it->second.viaCurl) it = s.pending.erase(it);
-        else ++it;
+        if (it->second.viaCurl) {
+            s.settled(it->first);
+            it = s.pending.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

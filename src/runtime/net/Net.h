@@ -49,6 +49,9 @@ void cancel(RequestId id);
 void cancelAll();
 // True while `id` waits for its answer.
 bool pending(RequestId id);
+// Requests sent and not cancelled whose answer is not yet queued for the loop (any thread may ask).
+// Tests and tools wait for it to drop, so that answers come at a tick they can name.
+size_t unanswered();
 
 // Stops the worker thread, aborting transfers still running (their callbacks never run).
 // Safe to call twice; a later send() starts the worker again. Also run at exit.

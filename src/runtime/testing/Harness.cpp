@@ -2,15 +2,19 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "runtime/core/Log.h"
 #include "runtime/core/Scheduler.h"
 #include "runtime/device/Application.h"
 #include "runtime/device/Product.h"
 #include "runtime/input/Input.h"
+#include "runtime/media/Media.h"
+#include "runtime/net/Net.h"
 #include "runtime/render/Snapshot.h"
 
 namespace rt::testing {
@@ -64,13 +68,30 @@ bool Harness::restart() {
 
 Stage& Harness::stage() { return runtime_.stage(); }
 
+bool settleIo(const std::function<size_t()>& parked, int maxMs) {
+    using clock = std::chrono::steady_clock;
+    auto end = clock::now() + std::chrono::milliseconds(maxMs);
+    for (;;) {
+        media::flush();
+        size_t held = parked ? parked() : 0;
+        if (net::unanswered() <= held) return true;
+        if (clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void Harness::frame() {
+    runtime_.frame();
+    if (opts_.afterFrame && runtime_.running()) opts_.afterFrame();
+}
+
 void Harness::tick(int frames) {
-    for (int i = 0; i < frames && runtime_.running(); ++i) runtime_.frame();
+    for (int i = 0; i < frames && runtime_.running(); ++i) frame();
 }
 
 void Harness::advance(double ms) {
     double end = scheduler().now() + ms;
-    while (runtime_.running() && scheduler().now() + 1e-9 < end) runtime_.frame();
+    while (runtime_.running() && scheduler().now() + 1e-9 < end) frame();
 }
 
 bool Harness::runUntil(const std::function<bool()>& pred, double limitMs) {
@@ -78,7 +99,7 @@ bool Harness::runUntil(const std::function<bool()>& pred, double limitMs) {
     while (runtime_.running()) {
         if (pred()) return true;
         if (scheduler().now() >= end) return false;
-        runtime_.frame();
+        frame();
     }
     return false;
 }

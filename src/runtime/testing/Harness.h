@@ -23,7 +23,15 @@ struct HarnessOptions {
     bool loadAssets = true;
     // Echo log lines to stderr.
     bool echoLog = false;
+    // Runs after every frame the harness plays (tests and tools with an in-process server make the
+    // answers arrive in the next frame with settleIo).
+    std::function<void()> afterFrame;
 };
+
+// Waits in real time, without moving the clock, until every HTTP request but the `parked` ones (a
+// test server's held answers) has its answer queued for the loop and the image decoder is idle, so
+// an answer to a request of one frame arrives in the next. False when `maxMs` pass first.
+bool settleIo(const std::function<size_t()>& parked = {}, int maxMs = 5000);
 
 class Harness {
 public:
@@ -77,6 +85,7 @@ public:
 
 private:
     bool start();
+    void frame();
     HarnessOptions opts_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
