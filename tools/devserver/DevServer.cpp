@@ -138,10 +138,13 @@ DevServer::DevServer(int port) : server_(std::make_unique<httplib::Server>()) {
         std::sort(req.headers.begin(), req.headers.end());
         if (lower(in.get_header_value("Content-Type")).rfind("application/x-www-form-urlencoded", 0) == 0)
             req.form = parseFields(in.body);
+        std::function<void(const Request&)> requestLog;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             log_.push_back(req);
+            requestLog = requestLog_;
         }
+        if (requestLog) requestLog(req);
         Answer a = answerFor(req);
         if (a.hold) waitHeld();
         if (a.delayMs > 0) sleepFor(a.delayMs);
@@ -160,6 +163,7 @@ DevServer::DevServer(int port) : server_(std::make_unique<httplib::Server>()) {
         if (a.body.empty()) a = Answer{404, "no sample popup script\n", "text/plain; charset=utf-8", 0, false, false, {}};
         return a;
     });
+    crossPromo_.install();
     server_->Get(".*", handler);
     server_->Post(".*", handler);
     server_->Put(".*", handler);
@@ -276,7 +280,6 @@ void DevServer::waitHeld() {
     uint64_t generation = releaseGeneration_;
     ++held_;
     cv_.wait(lock, [&] { return stopping_ || releaseGeneration_ != generation; });
-    --held_;
 }
 
 void DevServer::sleepFor(int ms) {
@@ -288,6 +291,8 @@ void DevServer::releaseHeld() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++releaseGeneration_;
+        // The held answers count as let go at once, before their threads wake.
+        held_ = 0;
     }
     cv_.notify_all();
 }
@@ -310,6 +315,11 @@ size_t DevServer::requestCount() const {
 void DevServer::clearRequests() {
     std::lock_guard<std::mutex> lock(mutex_);
     log_.clear();
+}
+
+void DevServer::onRequest(std::function<void(const Request&)> log) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requestLog_ = std::move(log);
 }
 
 void DevServer::stop() {

@@ -4,8 +4,9 @@
 // anything else is served from the static root, when one is set, or answered 404.
 //
 // Default content: "/consent.php" answers with the sample popup script,
-// tools/devserver/content/consent-popups.txt (read at each request); a route set for the path
-// replaces it.
+// tools/devserver/content/consent-popups.txt (read at each request), and the cross-promotion
+// server's routes answer with a few made-up games (CrossPromo.h); a route set for a path replaces
+// the default one.
 // Tooling, not game code: its state is shared with the server threads under a mutex.
 #include <condition_variable>
 #include <filesystem>
@@ -22,6 +23,8 @@
 namespace httplib {
 class Server;
 }
+
+#include "devserver/CrossPromo.h"
 
 namespace devserver {
 
@@ -89,13 +92,19 @@ public:
 
     // Lets every held answer go (they answer as their route says, without the hold).
     void releaseHeld();
-    // Requests waiting in a hold now.
+    // Requests waiting in a hold that has not been let go.
     int heldCount() const;
 
     // Every request so far, oldest first.
     std::vector<Request> requests() const;
     size_t requestCount() const;
     void clearRequests();
+
+    // The cross-promotion routes and their switches.
+    CrossPromo& crossPromo() { return crossPromo_; }
+
+    // Called with every request as it arrives (on a server thread), before it is answered.
+    void onRequest(std::function<void(const Request&)> log);
 
     // Stops listening and joins the server threads; held answers are let go first. Safe twice.
     void stop();
@@ -122,6 +131,8 @@ private:
     uint64_t releaseGeneration_ = 0;
     int held_ = 0;
     bool stopping_ = false;
+    std::function<void(const Request&)> requestLog_;
+    CrossPromo crossPromo_{*this};
 };
 
 }  // namespace devserver
