@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
+#include "devserver/DevServer.h"
 #include "runtime/core/Random.h"
 #include "runtime/core/StrictNumber.h"
 #include "runtime/input/Events.h"
@@ -68,12 +70,15 @@ int execute(const std::string& script, const std::string& scriptName, rt::testin
         return 2;
     };
     const std::string coordRange = rt::decimalRange(-kMaxCoord, kMaxCoord);
+    bool first = true;
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         auto w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
         const std::string& cmd = w[0];
+        const bool firstCommand = first;
+        first = false;
         // Words `from` to `from + n - 1` of the line are coordinates.
         auto coords = [&](size_t from, size_t n, std::vector<double>& v) {
             if (w.size() < from + n) return false;
@@ -86,7 +91,11 @@ int execute(const std::string& script, const std::string& scriptName, rt::testin
             return true;
         };
         std::vector<double> v;
-        if (cmd == "tick") {
+        if (cmd == "devserver") {
+            // Taken before the game starts (see run); only as the script's first command.
+            if (w.size() != 1) return bad("devserver takes no words after it");
+            if (!firstCommand) return bad("devserver must be the script's first command");
+        } else if (cmd == "tick") {
             auto n = w.size() == 2 ? rt::parseWhole(w[1], 0, kMaxTicks) : std::nullopt;
             if (!n) return bad("tick needs a frame count, " + rt::wholeRange(0, kMaxTicks));
             if (harness) harness->tick(static_cast<int>(*n));
@@ -203,9 +212,34 @@ int execute(const std::string& script, const std::string& scriptName, rt::testin
 }
 }  // namespace
 
+namespace {
+// Whether the script's first command is `devserver`.
+bool wantsDevServer(const std::string& script) {
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        return w[0] == "devserver";
+    }
+    return false;
+}
+}  // namespace
+
 int run(const std::string& script, const std::string& scriptName, const Options& options, std::ostream& out,
         std::ostream& err) {
     if (int status = execute(script, scriptName, nullptr, out, err)) return status;
+    // `devserver`: the cross-promotion server runs in-process for the script, and every answer it
+    // gives arrives in the frame after its request, so a run is the same each time.
+    std::unique_ptr<devserver::DevServer> server;
+    if (wantsDevServer(script)) {
+        try {
+            server = std::make_unique<devserver::DevServer>();
+        } catch (const std::exception& e) {
+            err << "washday-drive: devserver: " << e.what() << "\n";
+            return 2;
+        }
+    }
     if (options.seed) {
         rt::setRandomSource({});
         rt::seedRandom(*options.seed);
@@ -215,6 +249,11 @@ int run(const std::string& script, const std::string& scriptName, const Options&
     ho.settings = options.settings;
     ho.dataDir = options.dataDir;
     ho.echoLog = options.echoLog;
+    if (server) {
+        ho.settings.crossPromoServer = server->baseUrl();
+        devserver::DevServer* srv = server.get();
+        ho.afterFrame = [srv] { rt::testing::settleIo([srv] { return static_cast<size_t>(srv->heldCount()); }); };
+    }
     rt::testing::Harness h(ho);
     if (!h.ok()) {
         err << "washday-drive: start-up failed: " << h.error() << "\n";

@@ -5,7 +5,7 @@
 //   drag X1 Y1 X2 Y2 STEPS | key back|menu|search|other | deactivate | activate
 //   shot FILE.png | print PATH.PROPERTY | print-store STORE KEY | expect PATH.PROPERTY VALUE
 //   until PATH.PROPERTY VALUE MS | set PATH.PROPERTY NUMBER | set-store STORE KEY NUMBER | restart
-//   # comment
+//   devserver (first command only: the cross-promotion server runs in-process) | # comment
 //
 // A failed expect or until prints what was found and stops with exit status 1; a malformed line
 // (a bad word, a number out of its range) stops with status 2 and names the line; otherwise the
