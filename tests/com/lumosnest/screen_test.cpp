@@ -2,6 +2,8 @@
 // again where it was.
 #include "com/lumosnest/LumosTestSupport.h"
 
+#include "runtime/store/Store.h"
+
 namespace lumostest {
 namespace {
 
@@ -144,8 +146,13 @@ TEST_F(ScreenRun, ClosingAndOpeningAgainKeepsThePlace) {
     EXPECT_FALSE(view().visible());
     EXPECT_EQ(dismissed, 1);
     EXPECT_EQ(view().skin()->x(), 5000);
+    // The language is chosen meanwhile (as the game's picker stores it): the texts follow.
+    auto lang = rt::store::Store::open("localization");
+    lang.set("loc", "DE");
+    lang.set("locFile", "DE");
     open();
     EXPECT_TRUE(view().visible());
+    EXPECT_EQ(view().skin()->txt()->text(), "MEHR SPIELE");
     EXPECT_EQ(view().listOffset(), offset);
     EXPECT_EQ(view().glbTop(), top);
     EXPECT_DOUBLE_EQ(view().skin()->scaleY(), 0.8);
