@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "adverts/AdvertClasses.h"
+#include "com/lumosnest/LumosnestClasses.h"
 #include "com/nnetwork/NNetworkClasses.h"
 #include "com/privacy/PrivacyClasses.h"
 #include "localization/Registry.h"
@@ -24,6 +25,7 @@ void registerGameClasses() {
     adverts::registerAdvertClasses();
     com::nnetwork::registerNNetworkClasses();
     privacy::registerPrivacyClasses();
+    com::lumosnest::registerLumosnestClasses();
 }
 
 void boot(rt::Stage& stage) {

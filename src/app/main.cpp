@@ -11,6 +11,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/StrictNumber.h"
 #include "runtime/device/LaunchOptions.h"
+#include "runtime/device/LinkOpener.h"
 #include "runtime/device/Runtime.h"
 #include "runtime/device/Settings.h"
 #include "runtime/sound/Sound.h"
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
     // for): the first frame does not wait for them.
     rt::sound::library().renderInBackground(true);
     app::DisplayOpening display;  // meanwhile the art loads
+    // Store and web links open in the system browser (headless runs only record them).
+    rt::setLinkOpener(std::make_shared<rt::SystemLinkOpener>());
     rt::Runtime runtime;
     std::string err;
     if (!runtime.start(*settings, [](rt::Stage& s) { washday::boot(s); }, true, err)) {

@@ -214,7 +214,7 @@ void main::startNetworkWatcher() { com::nnetwork::NetworkInfoState::start(adMob)
 bool main::crossPromotionInited() const { return LumosNest::inited(); }
 
 void main::scanInstalledGames(const std::optional<std::string>& appIds, const std::optional<std::string>& appKeys) {
-    LumosNest::scanInstalledGames(appIds, appKeys);
+    LumosNest::scanInstalledGames(appIds.value_or(""), appKeys.value_or(""));
 }
 
 std::optional<privacy::StorageRights> main::loadStorageRights() {

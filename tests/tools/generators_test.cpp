@@ -1,6 +1,7 @@
 // The asset generators (scripts/make-art-*, make-sounds, make-strings) run into a temporary folder
-// reproduce the committed assets/ byte for byte, and the sound renderer that make-sounds uses to set
-// levels agrees with the runtime's.
+// reproduce the committed assets/ byte for byte, as scripts/make-devserver-content does the dev
+// server's cross-promotion content, and the sound renderer that make-sounds uses to set levels agrees
+// with the runtime's.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -37,14 +38,18 @@ protected:
         out_ = tmpl;
         std::string names;
         for (const char* n : kCompared) names += std::string(names.empty() ? "" : ",") + n;
-        for (const char* script : {"make-art-adverts", "make-art-dialogs", "make-art-levels", "make-art-picker",
-                                   "make-art-privacy", "make-art-shell", "make-sounds", "make-strings"}) {
+        for (const char* script : {"make-art-adverts", "make-art-dialogs", "make-art-levels", "make-art-lumosnest",
+                                   "make-art-picker", "make-art-privacy", "make-art-shell", "make-sounds",
+                                   "make-strings"}) {
             std::string cmd = "python3 '" + (kRepo / "scripts" / script).string() + "' --out '" + out_.string() + "'";
             if (std::string(script) == "make-sounds")
                 cmd += " --samples '" + (out_ / "samples").string() + "' --names " + names;
             cmd += " >/dev/null";
             failed_ += std::system(cmd.c_str()) == 0 ? "" : cmd + "\n";
         }
+        std::string cmd = "python3 '" + (kRepo / "scripts" / "make-devserver-content").string() + "' --out '" +
+                          (out_ / "devserver").string() + "' >/dev/null";
+        failed_ += std::system(cmd.c_str()) == 0 ? "" : cmd + "\n";
     }
     static void TearDownTestSuite() { fs::remove_all(out_); }
     static inline fs::path out_;
@@ -65,11 +70,29 @@ TEST_F(Generators, ReproduceTheCommittedAssetsByteForByte) {
         ++compared;
     }
     for (const auto& e : fs::recursive_directory_iterator(out_)) {
-        if (!e.is_regular_file() || e.path().parent_path() == out_ / "samples") continue;
+        const fs::path rel = fs::relative(e.path(), out_);
+        if (!e.is_regular_file() || e.path().parent_path() == out_ / "samples" || *rel.begin() == "devserver") continue;
         EXPECT_TRUE(fs::exists(assets / fs::relative(e.path(), out_))) << fs::relative(e.path(), out_)
                                                                         << " is generated but not committed";
     }
     EXPECT_GT(compared, 70);
+}
+
+TEST_F(Generators, ReproduceTheDevServersContent) {
+    ASSERT_EQ(failed_, "") << "these generators failed";
+    const fs::path content = kRepo / "tools" / "devserver" / "content";
+    const fs::path made = out_ / "devserver";
+    int compared = 0;
+    for (const auto& e : fs::recursive_directory_iterator(made)) {
+        if (!e.is_regular_file()) continue;
+        const fs::path rel = fs::relative(e.path(), made);
+        ASSERT_TRUE(fs::exists(content / rel)) << rel << " is generated but not committed";
+        EXPECT_TRUE(readFile(content / rel) == readFile(e.path())) << rel << " differs from what its generator makes now";
+        ++compared;
+    }
+    for (const auto& e : fs::directory_iterator(content / "icons"))
+        EXPECT_TRUE(fs::exists(made / "icons" / e.path().filename())) << e.path().filename() << " is no generator's";
+    EXPECT_EQ(compared, 11);
 }
 
 TEST_F(Generators, ThePythonAndTheRuntimeSoundRenderersAgree) {

@@ -221,6 +221,7 @@ DevServer::DevServer(int port) : server_(std::make_unique<httplib::Server>()) {
     });
     route("/privacy.mobile.html", [file](const Request&) { return file("privacy.html", "text/html; charset=utf-8"); });
     route("/cookie.privacy.php", [file](const Request&) { return file("cookie.json", "application/json"); });
+    crossPromo_.install();
     server_->Get(".*", handler);
     server_->Post(".*", handler);
     server_->Put(".*", handler);
@@ -337,7 +338,6 @@ void DevServer::waitHeld() {
     uint64_t generation = releaseGeneration_;
     ++held_;
     cv_.wait(lock, [&] { return stopping_ || releaseGeneration_ != generation; });
-    --held_;
 }
 
 void DevServer::sleepFor(int ms) {
@@ -349,6 +349,8 @@ void DevServer::releaseHeld() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++releaseGeneration_;
+        // The held answers count as let go at once, before their threads wake.
+        held_ = 0;
     }
     cv_.notify_all();
 }

@@ -11,6 +11,7 @@
 //   /cookie.privacy.php   the EU bar's answer, cookie.json
 // Switches change how a path answers whatever serves it: another status, a delay, a hold, a
 // refused connection, garbage, an empty body.
+//   the cross-promotion server's routes answer with a few made-up games (CrossPromo.h)
 // Tooling, not game code: its state is shared with the server threads under a mutex.
 #include <condition_variable>
 #include <filesystem>
@@ -27,6 +28,8 @@
 namespace httplib {
 class Server;
 }
+
+#include "devserver/CrossPromo.h"
 
 namespace devserver {
 
@@ -119,13 +122,16 @@ public:
 
     // Lets every held answer go (they answer as their route says, without the hold).
     void releaseHeld();
-    // Requests waiting in a hold now.
+    // Requests waiting in a hold that has not been let go.
     int heldCount() const;
 
     // Every request so far, oldest first.
     std::vector<Request> requests() const;
     size_t requestCount() const;
     void clearRequests();
+
+    // The cross-promotion routes and their switches.
+    CrossPromo& crossPromo() { return crossPromo_; }
 
     // Stops listening and joins the server threads; held answers are let go first. Safe twice.
     void stop();
@@ -154,6 +160,7 @@ private:
     uint64_t releaseGeneration_ = 0;
     int held_ = 0;
     bool stopping_ = false;
+    CrossPromo crossPromo_{*this};
 };
 
 }  // namespace devserver

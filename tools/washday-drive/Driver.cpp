@@ -1,8 +1,8 @@
 #include "washday-drive/Driver.h"
 
 #include <cmath>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <vector>

@@ -206,6 +206,7 @@ namespace {
 
 struct Job {
     std::string bytes;
+    long long maxPixels;
     DecodeCallback done;
     std::weak_ptr<const void> owner;
     bool guarded;
@@ -255,7 +256,7 @@ private:
             ++busy_;
             lock.unlock();
             if (!(job.guarded && job.owner.expired())) {
-                auto result = std::make_shared<ImageResult>(decodeImage(job.bytes));
+                auto result = std::make_shared<ImageResult>(decodeImage(job.bytes, job.maxPixels));
                 rt::scheduler().post([result, done = std::move(job.done), owner = job.owner, guarded = job.guarded] {
                     if (guarded && owner.expired()) return;
                     if (done) done(*result);
@@ -286,9 +287,9 @@ Worker& worker() {
 
 }  // namespace
 
-void decodeAsync(std::string bytes, DecodeCallback done, std::weak_ptr<const void> owner) {
+void decodeAsync(std::string bytes, DecodeCallback done, std::weak_ptr<const void> owner, long long maxPixels) {
     bool guarded = !owner.expired();
-    worker().submit(Job{std::move(bytes), std::move(done), std::move(owner), guarded});
+    worker().submit(Job{std::move(bytes), maxPixels, std::move(done), std::move(owner), guarded});
 }
 
 void flush() { worker().flush(); }

@@ -47,8 +47,10 @@ using DecodeCallback = std::function<void(const ImageResult&)>;
 
 // Decodes `bytes` (any type decodeImage knows) on the worker thread. `done` runs once on the loop
 // with the result, unless `owner` was given and is gone by then (then it never runs, and a job
-// whose owner is gone before it starts is skipped).
-void decodeAsync(std::string bytes, DecodeCallback done, std::weak_ptr<const void> owner = {});
+// whose owner is gone before it starts is skipped). `maxPixels` lowers the pixel limit as for
+// decodeImage.
+void decodeAsync(std::string bytes, DecodeCallback done, std::weak_ptr<const void> owner = {},
+                 long long maxPixels = kMaxPixels);
 
 // Blocks until every queued decode has finished and its result is posted to the loop.
 void flush();

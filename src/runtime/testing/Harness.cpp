@@ -13,6 +13,7 @@
 #include "runtime/device/Application.h"
 #include "runtime/device/Product.h"
 #include "runtime/input/Input.h"
+#include "runtime/media/Media.h"
 #include "runtime/net/Net.h"
 #include "runtime/render/Snapshot.h"
 
@@ -90,7 +91,11 @@ void Harness::frame() {
     if (opts_.network != HarnessOptions::Network::Live) return;
     auto quiet = opts_.settled ? opts_.settled : [] { return net::inFlight() == 0; };
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!quiet() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    for (;;) {
+        media::flush();  // pictures decoded in the background arrive on the next frame too
+        if (quiet() || std::chrono::steady_clock::now() >= end) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 }
 
 void Harness::tick(int frames) {

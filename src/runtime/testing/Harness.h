@@ -28,7 +28,7 @@ struct HarnessOptions {
     //  Offline: every request fails at once as refused, without traffic, so a run never depends on
     //           what listens on this machine (the answer arrives on the next frame).
     //  Live:    real HTTP. After each frame the harness waits, in real time and for at most 10 s,
-    //           until `settled` holds (default: no request in flight), so an answer arrives on the
+    //           until `settled` holds (default: no request in flight) and the picture decoder is idle, so an answer arrives on the
     //           frame after its request however fast the machine is; a server that holds an answer
     //           tells `settled` so (an in-process dev server: in flight == its held count).
     enum class Network { Offline, Live };

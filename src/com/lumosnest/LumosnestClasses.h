@@ -1,0 +1,9 @@
+#pragma once
+
+namespace com::lumosnest {
+
+// Links the more-games screen's symbols to their classes and registers the desktop stand-in of the
+// library's native extension.
+void registerLumosnestClasses();
+
+}  // namespace com::lumosnest
