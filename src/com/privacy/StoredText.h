@@ -12,13 +12,14 @@
 #include <string_view>
 
 #include "runtime/files/Roots.h"
+#include "runtime/files/TextFile.h"
 
 namespace privacy {
 
 class StoredText {
 public:
     StoredText() = delete;
-    static constexpr size_t kMaxBytes = 65535;
+    static constexpr size_t kMaxBytes = rt::files::kMaxTextFileBytes;
 
     // The record of `text`; none when it is too long for one.
     static std::optional<std::string> encode(std::string_view text);
