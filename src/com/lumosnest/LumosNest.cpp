@@ -219,7 +219,8 @@ void LumosNest::showMoreGamesApp(const std::shared_ptr<rt::Node>& dsp) {
 void LumosNest::showInterstitialAds(const std::shared_ptr<rt::Node>& dsp, int delayMilSec) {
     auto& s = lumosNestState();
     if (!s.interstitialAds) return;
-    s.interstitialAds->show(dsp, delayMilSec);
+    // A request while the interstitial is up is ignored as a whole.
+    if (!s.interstitialAds->show(dsp, delayMilSec)) return;
     if (s.interstitialAds->DATA.is_null()) return;
     DISPACHER().dispatch(INTERSTITIAL_DISPLAYED);
     const auto& games = s.interstitialAds->DATA.is_object() ? s.interstitialAds->DATA.value("games", nlohmann::json())
