@@ -101,8 +101,8 @@ std::string InterstitialAds::findNearestRatioJpg(const nlohmann::json& names, in
     std::string best;
     long long bestDistance = std::numeric_limits<long long>::max();
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!it->is_string()) continue;
         auto name = j::toText(*it);
-        if (!name) continue;
         int r = 0;
         if (name->size() >= 7) {
             const std::string digits = name->substr(name->size() - 7, 3);
