@@ -22,6 +22,14 @@ int picturesAsked(const std::string& url) {
     return n;
 }
 
+devserver::Answer answer(int status, std::string body, std::string type) {
+    devserver::Answer a;
+    a.status = status;
+    a.body = std::move(body);
+    a.contentType = std::move(type);
+    return a;
+}
+
 std::string png(int w, int h, uint32_t argb) {
     rt::BitmapData b(w, h, true, argb);
     return *rt::media::encodePng(b);
@@ -29,7 +37,7 @@ std::string png(int w, int h, uint32_t argb) {
 
 TEST_F(ScreenRun, APictureNotOnTheServerIsTriedFiveTimesThenGivenUp) {
     start();
-    server.route("/missing.png", devserver::Answer{404, "no", "text/plain"});
+    server.route("/missing.png", answer(404, "no", "text/plain"));
     const std::string url = server.baseUrl() + "missing.png";
     PicLoader pic(false);
     auto bmp = std::make_shared<rt::Bitmap>();
@@ -40,7 +48,9 @@ TEST_F(ScreenRun, APictureNotOnTheServerIsTriedFiveTimesThenGivenUp) {
         const int before = picturesAsked(url);
         h->tick();
         if (picturesAsked(url) > before) tries.push_back(tick);
-        if (tick == 900) EXPECT_EQ(pic.queue().size(), 1u);
+        if (tick == 900) {
+            EXPECT_EQ(pic.queue().size(), 1u);
+        }
     }
     EXPECT_EQ(tries, std::vector<int>({1, 61, 181, 361, 601}));
     EXPECT_TRUE(pic.queue().empty()) << "given up at tick 901";
@@ -52,8 +62,8 @@ TEST_F(ScreenRun, APictureNotOnTheServerIsTriedFiveTimesThenGivenUp) {
 
 TEST_F(ScreenRun, PicturesComeFromMemoryThenDiskThenServerAndKeepTheirAlpha) {
     start();
-    server.route("/see-through.png", devserver::Answer{200, png(40, 20, 0x80FF0000), "image/png"});
-    server.route("/solid.png", devserver::Answer{200, png(30, 30, 0xFF00FF00), "image/png"});
+    server.route("/see-through.png", answer(200, png(40, 20, 0x80FF0000), "image/png"));
+    server.route("/solid.png", answer(200, png(30, 30, 0xFF00FF00), "image/png"));
     const std::string glass = server.baseUrl() + "see-through.png", solid = server.baseUrl() + "solid.png";
     EXPECT_EQ(PicLoader::fileName("a:b/c.d"), "a@b#c$d");
     {
