@@ -8,6 +8,7 @@
 
 #include "LumosnestRun.h"
 #include "com/lumosnest/StorageInstalledGames.h"
+#include "runtime/files/TextFile.h"
 #include "runtime/store/Store.h"
 
 namespace {
