@@ -85,17 +85,19 @@ struct LumosnestRun {
         links->opened.clear();
     }
 
-    // Every file of the run lies in app storage or in one of the library's folders of the documents
-    // (`allowed`, relative to the documents), and no path climbs.
+    // Every file of the run lies in app storage, in the installed-games folders of the documents and
+    // the user folder, or in one of the library's folders of the documents (`allowed`, relative to
+    // the documents), and no path climbs.
     static void checkFiles(std::initializer_list<const char*> allowed) {
         const auto data = rt::files::dataDirectory();
         for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
             if (!e.is_regular_file()) continue;
             std::string rel = std::filesystem::relative(e.path(), data).string();
             FUZZ_CHECK(rel.find("..") == std::string::npos);
-            bool ok = rel.rfind("app-storage/", 0) == 0;
-            for (const char* a : allowed) ok = ok || rel.rfind(std::string("documents/") + a, 0) == 0;
-            FUZZ_CHECK(ok);
+            bool inPlace = rel.rfind("app-storage/", 0) == 0 || rel.rfind("user/corvalane/installedList/", 0) == 0 ||
+                           rel.rfind("documents/corvalane/installedList/", 0) == 0;
+            for (const char* a : allowed) inPlace = inPlace || rel.rfind(std::string("documents/") + a, 0) == 0;
+            FUZZ_CHECK(inPlace);
         }
     }
 
@@ -109,7 +111,7 @@ struct LumosnestRun {
             for (size_t j = 0; j < i; ++j) FUZZ_CHECK(keys[j] != keys[i]);
         }
         for (const auto& [url, window] : links->opened) FUZZ_CHECK(rt::isOpenableLink(url));
-        checkFiles({"corvalane/moreApps/", "corvalane/interstitialAds/", "corvalane/installedList/"});
+        checkFiles({"corvalane/moreApps/", "corvalane/interstitialAds/"});
     }
 };
 

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The user folder holds only the store's copy.
     for (const auto& e : std::filesystem::recursive_directory_iterator(files::roots().rootPath(files::Root::User), ec))
         if (e.is_regular_file()) FUZZ_CHECK(e.path().filename() == StorageInstalledGames::FILE_NAME);
-    run.checkFiles({"corvalane/moreApps/", "corvalane/interstitialAds/", "corvalane/installedList/"});
+    run.checkFiles({"corvalane/moreApps/", "corvalane/interstitialAds/"});
     rt::log::clear();
     return 0;
 }

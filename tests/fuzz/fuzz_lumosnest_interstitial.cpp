@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(ads->view().bgAlphaNeed() >= 0 && ads->view().bgAlphaNeed() <= 1);
     for (const auto& [url, window] : run.links->opened) FUZZ_CHECK(rt::isOpenableLink(url));
-    run.checkFiles({"corvalane/moreApps/", "corvalane/interstitialAds/", "corvalane/installedList/",
-                    "lumosnest/interstitialAds/images/"});
+    run.checkFiles({"corvalane/moreApps/", "corvalane/interstitialAds/", "lumosnest/interstitialAds/images/"});
     LumosNest::hide();
     rt::log::clear();
     return 0;
