@@ -1,10 +1,11 @@
 #pragma once
-// What the two cross-promotion fuzz targets share: a run with the more-games art, advertising
+// What the cross-promotion fuzz targets share: a run with the more-games art, advertising
 // consent that lets the library store and send, a recording link opener, and the checks that hold
 // whatever the library was given.
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "com/lumosnest/GameInfo.h"
@@ -22,6 +23,19 @@
 namespace fuzz {
 
 inline const std::string kGameKey = "0123456789abcdef0123456789abcdef";
+
+// The input cut at each "\xff\xff" (the files and texts of one case).
+inline std::vector<std::string> parts(const std::string& in) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t cut = in.find("\xff\xff", start);
+        out.push_back(in.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+        if (cut == std::string::npos) return out;
+        start = cut + 2;
+    }
+}
+
 
 struct LumosnestRun {
     rt::testing::Harness* harness = nullptr;  // made once, never destroyed
@@ -71,6 +85,22 @@ struct LumosnestRun {
         links->opened.clear();
     }
 
+    // Every file of the run lies in app storage, in the installed-games folders of the documents and
+    // the user folder, or in one of the library's folders of the documents (`allowed`, relative to
+    // the documents), and no path climbs.
+    static void checkFiles(std::initializer_list<const char*> allowed) {
+        const auto data = rt::files::dataDirectory();
+        for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
+            if (!e.is_regular_file()) continue;
+            std::string rel = std::filesystem::relative(e.path(), data).string();
+            FUZZ_CHECK(rel.find("..") == std::string::npos);
+            bool inPlace = rel.rfind("app-storage/", 0) == 0 || rel.rfind("user/corvalane/installedList/", 0) == 0 ||
+                           rel.rfind("documents/corvalane/installedList/", 0) == 0;
+            for (const char* a : allowed) inPlace = inPlace || rel.rfind(std::string("documents/") + a, 0) == 0;
+            FUZZ_CHECK(inPlace);
+        }
+    }
+
     // The display list names each game once, under the key of its record; every link opened is a
     // web or store link; every file of the run lies in the store's folder or in the cache folder.
     void check(const com::lumosnest::MoreGamesApp& more) const {
@@ -81,13 +111,7 @@ struct LumosnestRun {
             for (size_t j = 0; j < i; ++j) FUZZ_CHECK(keys[j] != keys[i]);
         }
         for (const auto& [url, window] : links->opened) FUZZ_CHECK(rt::isOpenableLink(url));
-        const auto data = rt::files::dataDirectory();
-        for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
-            if (!e.is_regular_file()) continue;
-            std::string rel = std::filesystem::relative(e.path(), data).string();
-            FUZZ_CHECK(rel.rfind("app-storage/", 0) == 0 || rel.rfind("documents/corvalane/moreApps/", 0) == 0);
-            FUZZ_CHECK(rel.find("..") == std::string::npos);
-        }
+        checkFiles({"corvalane/moreApps/", "corvalane/interstitialAds/"});
     }
 };
 

@@ -12,17 +12,6 @@ namespace {
 fuzz::LumosnestRun run;
 const char* const kGames[] = {"1/1", "2/2", "12/345", "-3/7"};
 
-std::vector<std::string> parts(const std::string& in) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t cut = in.find("\xff\xff", start);
-        out.push_back(in.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
-        if (cut == std::string::npos) return out;
-        start = cut + 2;
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -34,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using com::lumosnest::MoreGamesApp;
     using rt::files::Root;
     run.clean();
-    auto p = parts(fuzz::text(data, size));
+    auto p = fuzz::parts(fuzz::text(data, size));
     const std::string dir = MoreGamesApp::DIRECTORY + "/";
     rt::files::writeAll(Root::Documents, dir + "list_" + fuzz::kGameKey + ".jsn", p[0]);
     for (size_t g = 0; g < std::size(kGames); ++g) {

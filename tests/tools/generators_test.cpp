@@ -92,7 +92,7 @@ TEST_F(Generators, ReproduceTheDevServersContent) {
     }
     for (const auto& e : fs::directory_iterator(content / "icons"))
         EXPECT_TRUE(fs::exists(made / "icons" / e.path().filename())) << e.path().filename() << " is no generator's";
-    EXPECT_EQ(compared, 11);
+    EXPECT_EQ(compared, 15);  // the list, ten icons, two banner backgrounds, two creatives
 }
 
 TEST_F(Generators, ThePythonAndTheRuntimeSoundRenderersAgree) {

@@ -138,6 +138,19 @@ json CrossPromo::listed(bool banner) const {
     return json{{"total", total}, {"games", out}};
 }
 
+// The content's interstitial set, each creative's file given as its whole address.
+json CrossPromo::interstitials() const {
+    json set = content().value("interstitials", json::object());
+    if (!set.is_object() || !set.contains("games") || !set["games"].is_array()) return json::object();
+    for (auto& g : set["games"]) {
+        if (!g.is_object() || !g.contains("creative_set") || !g["creative_set"].is_array()) continue;
+        for (auto& c : g["creative_set"])
+            if (c.is_object() && c.contains("creative_url") && c["creative_url"].is_string())
+                c["creative_url"] = server_.baseUrl() + "images/uploads/" + c["creative_url"].get<std::string>();
+    }
+    return set;
+}
+
 Answer CrossPromo::index(const Request& req) {
     const std::string route = req.queryValue("r");
     const std::string group = groupOf(route);
@@ -171,8 +184,11 @@ Answer CrossPromo::index(const Request& req) {
                             {"master_id", doc.value("master_id", 1)},
                             {"banners", listed(true)},
                             {"moreapps", listed(false)},
+                            {"interstitials", interstitials()},
                             {"banner_version", doc.value("banner_version", 2)},
-                            {"banner_align", doc.value("banner_align", 0)}});
+                            {"banner_align", doc.value("banner_align", 0)},
+                            {"image_h", doc.value("image_h", std::string())},
+                            {"image_v", doc.value("image_v", std::string())}});
         }
     } else if (group == "list") {
         a = missing ? jsonAnswer({{"total", listed(false)["total"]}}) : jsonAnswer(listed(false));
@@ -184,6 +200,8 @@ Answer CrossPromo::index(const Request& req) {
         a = textAnswer(200, "ok");
     } else if (route == "sendData/packageRemove") {
         a = jsonAnswer({{"keys", json::array()}});
+    } else if (route == "sendData/interstitialImpression") {
+        a = jsonAnswer({{"result", "ok"}, {"interstitials", interstitials()}});
     } else {
         a = jsonAnswer({{"result", "ok"}});
     }

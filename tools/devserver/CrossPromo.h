@@ -1,8 +1,10 @@
 #pragma once
 // The cross-promotion server's routes on the dev server: "/index.php?r=<route>&..." for the auth
 // request, the more-games list, the banner set and every report, and "/images/uploads/<file>" for
-// the game icons. The default content (content/cross-promo.json, read at each request, and the
-// icons in content/icons, drawn by scripts/make-devserver-content) lists a few made-up games.
+// the pictures (game icons, the three-icon banner's backgrounds, the house interstitial's
+// creatives). The default content (content/cross-promo.json, read at each request, and the pictures
+// in content/icons, drawn by scripts/make-devserver-content) lists a few made-up games and the
+// interstitial set (also the answer to its impression report).
 //
 // Switches make the answers go wrong on purpose, for the routes named (all by default): a delay,
 // an HTTP error, a refused connection, a body that is not JSON (or not a picture), answers with
@@ -52,6 +54,7 @@ private:
     // The fault for a group, or none.
     Fault faultFor(const std::string& group) const;
     nlohmann::json listed(bool withMembers) const;
+    nlohmann::json interstitials() const;
 
     DevServer& server_;
     mutable std::mutex mutex_;

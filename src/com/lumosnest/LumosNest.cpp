@@ -219,7 +219,8 @@ void LumosNest::showMoreGamesApp(const std::shared_ptr<rt::Node>& dsp) {
 void LumosNest::showInterstitialAds(const std::shared_ptr<rt::Node>& dsp, int delayMilSec) {
     auto& s = lumosNestState();
     if (!s.interstitialAds) return;
-    s.interstitialAds->show(dsp, delayMilSec);
+    // A request while the interstitial is up is ignored as a whole.
+    if (!s.interstitialAds->show(dsp, delayMilSec)) return;
     if (s.interstitialAds->DATA.is_null()) return;
     DISPACHER().dispatch(INTERSTITIAL_DISPLAYED);
     const auto& games = s.interstitialAds->DATA.is_object() ? s.interstitialAds->DATA.value("games", nlohmann::json())
@@ -243,31 +244,6 @@ std::optional<std::pair<bool, bool>> LumosNest::loadStorageRights() {
     if (!store) return std::nullopt;
     store->loadStorageRights();
     return std::make_pair(store->enabledWrite(), store->enabledRead());
-}
-
-void LumosNest::show(const std::string& type, double x, double y, double width, double height,
-                     const std::shared_ptr<rt::Container>& container, double container_x, double container_y,
-                     double container_width, double container_height, double thumb_size) {
-    auto& s = lumosNestState();
-    s.bannerContainer = container;
-    auto key = s.params.value("key", nlohmann::json());
-    s.params = nlohmann::json{{"type", type},
-                              {"x", x},
-                              {"y", y},
-                              {"width", width},
-                              {"height", height},
-                              {"cont_x", container_x},
-                              {"cont_y", container_y},
-                              {"cont_width", container_width},
-                              {"cont_height", container_height},
-                              {"thumb_size", thumb_size}};
-    if (!key.is_null()) s.params["key"] = key;
-    lumosNestClock().after(100, [] { getCampaign(); });
-}
-
-bool LumosNest::hide() {
-    if (auto more = lumosNestState().moreGamesApp) more->hide();
-    return false;
 }
 
 void LumosNest::reset() {

@@ -23,6 +23,7 @@
 #include "runtime/core/EventDispatcher.h"
 
 namespace rt {
+class Clip;
 class Container;
 class Node;
 }  // namespace rt
@@ -30,6 +31,9 @@ class Node;
 namespace com::lumosnest {
 
 class GameInfo;
+namespace construct {
+class Frame1;
+}
 class InterstitialAds;
 class MoreGamesApp;
 class StorageInstalledGames;
@@ -84,12 +88,15 @@ public:
     // The installed-games store re-reads its rights; its write and read rights afterwards, none
     // while there is no store.
     static std::optional<std::pair<bool, bool>> loadStorageRights();
-    // The banner: records the layout and asks for the next banner set 100 ms later.
+    // The banner: takes a shown banner down, records the layout and, 100 ms later, builds the banner
+    // from the prefetched set (when one waits) and asks for the next set.
     static void show(const std::string& type, double x, double y, double width, double height,
                      const std::shared_ptr<rt::Container>& container, double container_x, double container_y,
                      double container_width, double container_height, double thumb_size = 0);
-    // Closes the more-games screen when open; always false.
+    // Takes the banner down (and closes the more-games screen when open); always false.
     static bool hide();
+    // A banner icon's picture has come: the carousel shows its current game again.
+    static void iconLoadedUpdBanner(const std::shared_ptr<construct::Frame1>& icon);
     // Keeps `str` as the latest diagnostic line (masked).
     static void debugLog(const std::string& str);
 
@@ -123,6 +130,20 @@ public:
     static std::shared_ptr<InterstitialAds> interstitialAds();
     static bool appDeactivatedNow();
 
+    // The banner (for tests and tools): the shown banner clip, the carousel symbol, the icons of the
+    // current and of the prefetched set, the carousel's game, pause and time, the three-icon gap.
+    static std::shared_ptr<rt::Container> bannerClip();
+    static std::shared_ptr<rt::Clip> bannerMc();
+    static const std::vector<std::shared_ptr<construct::Frame1>>& icons();
+    static const std::vector<std::shared_ptr<construct::Frame1>>& iconsNext();
+    static const nlohmann::json& dataLoaded();
+    static int iconInxNow();
+    static double carouselPause();
+    static double carouselTime();
+    static double thumbSeparation();
+    // One carousel step (an arrow press steps +1 or -1 and pauses the carousel for 5 s).
+    static void carouselStep(int add, bool effects = true);
+
     // What init recorded (for the shell's tests).
     static std::string recordedGameKey();
     static int initCalls();
@@ -145,6 +166,14 @@ private:
     static void onNetworkChange();
     static void onListTimer();
     static void onAuthTimer();
+    // A banner set waits for the next show, with its icons; the three-icon backgrounds.
+    static void setNextBannerSet(const nlohmann::json& set);
+    static void makeBackgrounds(const nlohmann::json& answer);
+    static void buildBanner();
+    static void buildCarousel();
+    static void buildThreeIcons();
+    static void removeBannerClip();
+    static void carouselTick();
 };
 
 }  // namespace com::lumosnest

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,10 @@ class Container;
 namespace com::lumosnest {
 
 class InterstitialAds;
+namespace construct {
+class Background;
+class Frame1;
+}  // namespace construct
 class MoreGamesApp;
 class StorageInstalledGames;
 
@@ -56,6 +61,19 @@ struct LumosNestState {
     nlohmann::json banner_id;
     nlohmann::json dataNextLoaded;
     std::weak_ptr<rt::Container> bannerContainer;
+
+    // ---- banner ----
+    std::shared_ptr<rt::Container> bannerClip;  // the shown banner, none when none is shown
+    std::shared_ptr<rt::Container> iconArea;
+    nlohmann::json dataLoaded;
+    std::vector<std::shared_ptr<construct::Frame1>> icons, iconsNext;
+    std::shared_ptr<construct::Background> bgH, bgV;
+    std::shared_ptr<rt::Clip> bannerMc;  // the carousel symbol, made at the first carousel build
+    int iconInxNow = 0;
+    double carouselPause = 0;
+    double carouselTime = 0;
+    std::vector<std::string> bannerAlreadySendedImpressions;
+    double thumbSeparation = 0;
 
     // Owns the facade's time (it never joins the stage).
     std::shared_ptr<rt::Clip> clock;

@@ -171,15 +171,18 @@ void LumosNest::getAuthAnswer(const std::string& body) {
         log("Cant't load the LumosNest API. Put a correct game key.");
         return;
     }
+    makeBackgrounds(*answer);
     const auto& banners = j::member(*answer, "banners");
-    if (j::has(banners, "games")) s.dataNextLoaded = banners;
+    if (j::has(banners, "games")) setNextBannerSet(banners);
     s.moreGameListloaded = 1;
     const auto& moreapps = j::member(*answer, "moreapps");
     // An answer without a list leaves the list, the flag and the screen as they are.
     if (moreapps.is_object()) {
         if (s.moreGamesApp) s.moreGamesApp->newGamesListFromServer(moreapps);
     }
-    if (s.interstitialAds) s.interstitialAds->newGamesListFromServer(j::member(*answer, "interstitials"), true);
+    // An answer without an interstitial set leaves the one held as it is.
+    const auto& interstitials = j::member(*answer, "interstitials");
+    if (s.interstitialAds && !interstitials.is_null()) s.interstitialAds->newGamesListFromServer(interstitials, true);
     if (moreapps.is_object()) {
         if (j::toInt(j::member(moreapps, "total")) <= 0) {
             s.moreGamesEnable = false;
@@ -223,7 +226,7 @@ void LumosNest::getCampaign() {
                 log("LumosNest.getCampaign: " + j::clip(body));
                 return;
             }
-            lumosNestState().dataNextLoaded = *answer;
+            setNextBannerSet(*answer);
         });
 }
 

@@ -212,6 +212,11 @@ void MoreGamesApp::updQueue() {
     for (size_t i = _iconLoaderNeedArr.size(); i-- > 0;) {
         auto record = _iconLoaderNeedArr[i];
         if (record->icon_loaded) continue;
+        if (auto current = _dicList.find(record->key()); current != _dicList.end() && current->second != record) {
+            // Replaced by a newer record, which has its own place in the queue.
+            _iconLoaderNeedArr.erase(_iconLoaderNeedArr.begin() + static_cast<long>(i));
+            continue;
+        }
         record->icon_load_timer -= 1;
         if (record->icon_load_timer > 0) continue;
         record->icon_load_try += 1;
@@ -253,6 +258,9 @@ void MoreGamesApp::downloaded(const std::shared_ptr<GameInfo>& record, const rt:
     _iconLoaderNeedArr.erase(std::remove(_iconLoaderNeedArr.begin(), _iconLoaderNeedArr.end(), record),
                              _iconLoaderNeedArr.end());
     if (record->icon_loaded) return;
+    // A record that a newer list replaced meanwhile: its icon and stamp are not the game's any more.
+    auto current = _dicList.find(record->key());
+    if (current == _dicList.end() || current->second != record) return;
     record->icon_loaded = true;
     writeInfo(*record);
     record->icon_bmp = std::make_shared<rt::Bitmap>(picture, true);

@@ -37,6 +37,7 @@
 #include "runtime/files/TextFile.h"
 #include "runtime/net/Net.h"
 #include "runtime/testing/Harness.h"
+#include "shell/LeaveUi.h"
 #include "shell/ShellBoot.h"
 #include "shell/main.h"
 
@@ -120,6 +121,25 @@ inline void giveTracking(const Consent& c) {
     ac->setTrackingId(c.tracking);
 }
 
+// An adult in the EU whose legitimate interests are the ten purposes of `purposes` ("1010000000":
+// purposes 1 and 3): purpose 1 lets the library store, 3 write and 4 read the installed games.
+inline Consent euWith(const std::string& purposes) {
+    Consent c;
+    c.globals = {{"str_country", "EU"}};
+    c.publisherConsent = "0000000000";
+    c.legitimateInterests = purposes;
+    return c;
+}
+
+// A link opener that notes how many requests had gone out when each link opened.
+struct OrderedLinks : rt::FakeLinkOpener {
+    std::vector<size_t> requestsBefore;
+    void open(const std::string& url, const std::string& window) override {
+        requestsBefore.push_back(rt::net::record().size());
+        FakeLinkOpener::open(url, window);
+    }
+};
+
 // The library's six events in the order dispatched.
 struct EventLog {
     std::vector<std::string> events;
@@ -162,7 +182,7 @@ inline rt::testing::HarnessOptions runAgainst(devserver::DevServer& server) {
 // The game, booted with the shell against an in-process dev server.
 struct LumosGame : ::testing::Test {
     devserver::DevServer server;
-    std::shared_ptr<rt::FakeLinkOpener> links;
+    std::shared_ptr<OrderedLinks> links;
     std::shared_ptr<rt::ext::FakeLumosnestPlugin> plugin;
     std::shared_ptr<rt::ext::FakeReachability> net;
     std::shared_ptr<rt::ext::FakeAppExtension> app;
@@ -176,7 +196,7 @@ struct LumosGame : ::testing::Test {
     void start(Consent c = Consent::adult(), const std::string& device = "linux") {
         h.reset();
         consent = c;
-        links = std::make_shared<rt::FakeLinkOpener>();
+        links = std::make_shared<OrderedLinks>();
         plugin = std::make_shared<rt::ext::FakeLumosnestPlugin>();
         net = std::make_shared<rt::ext::FakeReachability>();
         app = std::make_shared<rt::ext::FakeAppExtension>();
@@ -232,6 +252,13 @@ struct LumosGame : ::testing::Test {
         return s;
     }
     std::shared_ptr<MoreGamesApp> more() { return LumosNest::moreGamesApp(); }
+    // Opens the leave dialog with the Back key (it asks for a banner inside itself) and lets the
+    // banner's 100 ms pass.
+    std::shared_ptr<shell::LeaveUi> openLeaveDialog() {
+        h->back();
+        h->advance(120);
+        return m()->leaveui;
+    }
     bool screenOpen() { return more() && more()->view().visible(); }
     // Opens the more-games screen the way the shell's buttons do (a list it asks for has come two
     // frames later).

@@ -249,6 +249,7 @@ TEST_F(LumosGame, CallsBeforeTheStartDoNothingAndScanNeedsBothTexts) {
     // The maker's script names two games installed beside this one; the gate hands them over.
     Consent c = Consent::adult();
     c.globals = {{"str_app_ids", "com.a,com.b"}, {"str_keys", kKey + ",other-key"}};
+    switches(fault(Fault::Missing, {"auth"}));  // an auth answer without an interstitial set
     start(c);
     h->tick();  // the shell's first frame records the key
     LumosNest::showMoreGamesApp(m());

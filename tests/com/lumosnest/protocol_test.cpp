@@ -12,14 +12,6 @@ namespace {
 using Fault = CrossPromo::Fault;
 
 // Records, at each link, how many requests had gone out before it.
-struct OrderedLinks : rt::FakeLinkOpener {
-    std::vector<size_t> requestsBefore;
-    void open(const std::string& url, const std::string& window) override {
-        requestsBefore.push_back(rt::net::record().size());
-        FakeLinkOpener::open(url, window);
-    }
-};
-
 // Serves `auth` (a JSON document) for the auth request; the other routes answer as usual.
 void serveAuth(devserver::DevServer& server, const nlohmann::json& auth) {
     auto body = auth.dump();
