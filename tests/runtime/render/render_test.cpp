@@ -808,7 +808,7 @@ TEST_F(RenderTest, ClearIsSkippedOnlyUnderAnOpaqueFullStageBackground) {
 }
 
 // The box blur against a plain sum over each window: the same values for small, odd and huge radii
-// and either edge value.
+// and either edge value, in 16 and in 32 bits.
 TEST_F(RenderTest, BoxBlurMatchesAPlainWindowAverage) {
     const int w = 37, h = 23;
     std::vector<uint8_t> source(static_cast<size_t>(w) * h);
@@ -849,8 +849,10 @@ TEST_F(RenderTest, BoxBlurMatchesAPlainWindowAverage) {
         int rx, ry, passes;
         uint8_t edge;
     };
-    for (const Case& c : {Case{1, 1, 1, 0}, Case{3, 0, 2, 0}, Case{0, 5, 1, 255}, Case{7, 2, 3, 255},
-                          Case{40, 40, 1, 0}, Case{256, 9, 2, 255}}) {
+    // Every radius the 16-bit path takes and the first ones past it (sums of 2^16 and more).
+    std::vector<Case> cases = {Case{3, 0, 2, 0}, Case{0, 5, 1, 255}, Case{7, 2, 3, 255}, Case{2, 2, 4, 0}, Case{256, 9, 2, 255}};
+    for (int r = 1; r <= 130; ++r) cases.push_back(Case{r, 131 - r, 1, static_cast<uint8_t>(r % 2 ? 255 : 0)});
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rx) + "x" + std::to_string(c.ry) + " passes " + std::to_string(c.passes));
         std::vector<uint8_t> got = source;
         render::boxBlur(got, w, h, c.rx, c.ry, c.passes, c.edge);
