@@ -106,8 +106,9 @@ TEST_F(Corner, TheCornerAndItsFrameFollowThePlace) {
 
 TEST_F(Corner, TheHolderGoesWhenTheScreenShowsAnotherFrame) {
     auto menu = menuAt(100, 100);
-    auto* holder = menu->parent();
-    EXPECT_EQ(screen->getChildAt(screen->numChildren() - 1).get(), holder) << "on top of the screen";
+    // Held here, so that it can still be asked for its parent once the screen let it go.
+    auto holder = screen->getChildAt(screen->numChildren() - 1);
+    EXPECT_EQ(holder.get(), menu->parent()) << "on top of the screen";
     PrivacyPolicy::INS()->btnMainConsent()->setScaleX(1);
     h->tick();
     EXPECT_EQ(menu->menu()->currentFrame(), 1) << "a later change of the consent button leaves the frame";
