@@ -59,12 +59,14 @@ struct Run {
     uint64_t seed = 1;
     bool check = false;     // also draw with the shape cache off and compare every frame
     bool checkCulling = false;  // ... or with everything painted (what is hidden too)
+    bool checkKept = false;     // ... or with all of every frame drawn (the cache on)
     bool noCache = false;   // time the renderer with its shape cache off (every shape drawn every frame)
     std::string dumpDir;    // write every `every`-th frame's raw pixels here
     int every = 50;
     std::FILE* trace = nullptr;  // one line per drawn frame
     std::vector<uint64_t> profileFrames;  // under callgrind: collect only these frames' draws, one dump each
     bool cpuTime = false;        // time draws by the process's CPU time (all threads), not the wall clock
+    bool redrawAll = false;      // draw all of every frame, not only what changed over the bottom layer
 };
 
 // Milliseconds of the wall clock, or of CPU time spent by all the process's threads (which a busy
@@ -169,7 +171,7 @@ Result runOne(const std::string& path, Size size, const Run& run) {
 
     rt::render::Renderer renderer, plain;
     if (run.checkCulling) plain.setCulling(false);
-    else plain.setShapeCache(false);
+    else if (!run.checkKept) plain.setShapeCache(false);
     renderer.setShapeCache(!run.noCache);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.w, size.h);
     {
@@ -196,6 +198,7 @@ Result runOne(const std::string& path, Size size, const Run& run) {
             if (profiled) CALLGRIND_START_INSTRUMENTATION;
             const double t0 = now(run.cpuTime);
             cairo_t* cr = cairo_create(surface);
+            renderer.setTargetKept(!run.redrawAll);  // the output holds the last frame, as a window's does
             renderer.drawStage(cr, stage, size.w, size.h);
             cairo_destroy(cr);
             cairo_surface_flush(surface);
@@ -260,6 +263,8 @@ int main(int argc, char** argv) {
             run.noCache = true;
         } else if (a == "--check") {
             run.check = true;
+        } else if (a == "--check-kept") {
+            run.check = run.checkKept = true;
         } else if (a == "--check-culling") {
             run.check = run.checkCulling = true;
         } else if (a == "--dump" && i + 1 < argc) {
@@ -270,6 +275,8 @@ int main(int argc, char** argv) {
                 std::cerr << "bench_frame_bench: cannot write " << argv[i] << "\n";
                 return 2;
             }
+        } else if (a == "--redraw-all") {
+            run.redrawAll = true;
         } else if (a == "--cpu-time") {
             run.cpuTime = true;
         } else if (a == "--callgrind" && i + 1 < argc) {
@@ -285,15 +292,18 @@ int main(int argc, char** argv) {
             }
             sizes.push_back(s);
         } else if (a == "--help" || a == "-h") {
-            std::cout << "usage: bench_frame_bench [--seed N] [--size WxH]... [--no-cache] [--check | --check-culling]\n"
-                         "                         [--dump DIR [--every N]] [--trace FILE] [--cpu-time] [--callgrind F,...]\n"
+            std::cout << "usage: bench_frame_bench [--seed N] [--size WxH]... [--no-cache] [--check | --check-culling | --check-kept]\n"
+                         "                         [--dump DIR [--every N]] [--trace FILE] [--cpu-time] [--redraw-all] [--callgrind F,...]\n"
                          "                         [SCRIPT.drive...]\n"
                          "  default: every docs/screens/*.drive at 1280x768 and 2560x1536\n"
                          "  --no-cache: time drawing with the shape cache off\n"
                          "  --check: also draw with the shape cache off and report the largest pixel difference\n"
                          "  --check-culling: the same against drawing with the cache on but nothing left out\n"
+                         "  --check-kept: the same against drawing all of every frame with the cache on\n"
                          "  --trace FILE: one line per frame (time, renderer counters, a digest of the pixels)\n"
                          "  --cpu-time: time by the CPU time of all the process's threads (steadier on a busy machine)\n"
+                         "  --redraw-all: draw all of every frame (by default, as in the window, the output keeps the\n"
+                         "    last frame and only what changed over the bottom layer is drawn again)\n"
                          "  --dump: write every N-th frame's pixels (raw ARGB, rows packed) into DIR\n"
                          "  --callgrind F,...: under valgrind --tool=callgrind --instr-atstart=no, count only\n"
                          "                     the draws of these frames (a dump each)\n";

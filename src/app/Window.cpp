@@ -34,7 +34,8 @@ bool invisibleDriver(const char* name) {
 
 // Draws the stage straight into the window's own pixels when they are 32-bit xRGB (what cairo draws),
 // else into a frame that SDL converts. Returns false when the window has no surface.
-bool drawInto(SDL_Window* win, rt::Stage& stage, rt::render::Frame& fallback) {
+// `kept`: the window's pixels are still those of the last draw (nothing exposed or resized since).
+bool drawInto(SDL_Window* win, rt::Stage& stage, rt::render::Frame& fallback, bool kept) {
     SDL_Surface* ws = SDL_GetWindowSurface(win);
     if (!ws) return false;
     const Uint32 fmt = ws->format->format;
@@ -44,6 +45,7 @@ bool drawInto(SDL_Window* win, rt::Stage& stage, rt::render::Frame& fallback) {
                                                                   CAIRO_FORMAT_RGB24, ws->w, ws->h, ws->pitch);
         if (cairo_surface_status(cs) == CAIRO_STATUS_SUCCESS) {
             cairo_t* cr = cairo_create(cs);
+            rt::render::defaultRenderer().setTargetKept(kept);
             rt::render::defaultRenderer().drawStage(cr, stage, ws->w, ws->h);
             cairo_destroy(cr);
             cairo_surface_flush(cs);
@@ -193,7 +195,7 @@ int runWindow(rt::Runtime& runtime, const WindowOptions& options, std::string& e
 
         if (ticked || !drawn || exposed) {
             // Drawn into the window's own pixels, then shown: nothing is copied on the way.
-            if (drawInto(win, runtime.stage(), fallback)) {
+            if (drawInto(win, runtime.stage(), fallback, drawn && !exposed)) {
                 SDL_UpdateWindowSurface(win);
                 if (!drawn) rt::log::trace("[app] first frame shown");
                 drawn = true;

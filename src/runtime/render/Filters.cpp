@@ -27,53 +27,98 @@ int passesOf(const Filter& f) { return std::clamp(f.quality, 1, 15); }
 
 // Rounded division by a window size w, (sum + w / 2) / w, as a multiply and a shift: exact for every
 // sum a window of 8-bit values can reach (the error of the reciprocal stays far below 1 / w).
-struct WindowDivide {
+struct WideDivide {
+    using Sum = uint32_t;
     uint64_t mul;
     uint32_t half;
-    explicit WindowDivide(uint32_t w) : mul(((uint64_t{1} << 40) + w - 1) / w), half(w / 2) {}
+    explicit WideDivide(uint32_t w) : mul(((uint64_t{1} << 40) + w - 1) / w), half(w / 2) {}
     uint8_t operator()(uint32_t sum) const { return static_cast<uint8_t>(((sum + half) * mul) >> 40); }
 };
 
-// One horizontal blur pass over a row of `n` values, window 2r+1; `line` is scratch space.
-void blurRow(uint8_t* p, int n, int r, uint8_t edge, std::vector<uint8_t>& line) {
-    if (r <= 0 || n <= 0) return;
-    // The row with r edge values before it and r + 1 after it, so the window never leaves it.
-    line.assign(static_cast<size_t>(n) + 2 * r + 1, edge);
-    std::copy(p, p + n, line.begin() + r);
-    const WindowDivide div(static_cast<uint32_t>(2 * r + 1));
-    const uint8_t* in = line.data();
-    uint32_t sum = 0;
-    for (int i = 0; i <= 2 * r; ++i) sum += in[i];
-    for (int i = 0; i < n; ++i) {
-        p[i] = div(sum);
-        sum += in[i + 2 * r + 1];
-        sum -= in[i];
+// The same in 16 bits, for windows whose sums stay below 2^16, as the high half of a 16-bit product
+// (which vectorises well): with m = ceil(2^k / w) < 2^16 and e = m * w - 2^k, n * m / 2^k stays
+// below the next multiple of 1 / w, so its floor is n / w, while n * e < 2^k.
+struct ShortDivide {
+    using Sum = uint16_t;
+    uint16_t mul = 0, half = 0;
+    int extra = 0;  // shift after the high half
+    bool ok = false;
+    explicit ShortDivide(uint32_t w) {
+        const uint64_t top = 255ull * w + w / 2;
+        if (top >= (1u << 16)) return;
+        for (int k = 16; k < 32; ++k) {
+            const uint64_t m = ((uint64_t{1} << k) + w - 1) / w;
+            if (m >= (1u << 16)) break;
+            if (top * (m * w - (uint64_t{1} << k)) >= (uint64_t{1} << k)) continue;
+            mul = static_cast<uint16_t>(m);
+            half = static_cast<uint16_t>(w / 2);
+            extra = k - 16;
+            ok = true;
+            break;
+        }
     }
+    uint8_t operator()(uint16_t sum) const {
+        const uint16_t n = static_cast<uint16_t>(sum + half);
+        return static_cast<uint8_t>(static_cast<uint16_t>((static_cast<uint32_t>(n) * mul) >> 16) >> extra);
+    }
+};
+
+// One horizontal blur pass over a row of `n` values, window 2r+1: each window's sum is the difference
+// of two running sums of the row with r edge values on either side (exact also where the running
+// sums wrap, as the windows' sums fit their type); `prefix` is scratch space.
+template <class Divide>
+void blurRow(uint8_t* p, int n, int r, uint8_t edge, const Divide& div, std::vector<typename Divide::Sum>& prefix) {
+    using Sum = typename Divide::Sum;
+    if (r <= 0 || n <= 0) return;
+    prefix.resize(static_cast<size_t>(n) + 2 * r + 1);
+    Sum* q = prefix.data();
+    Sum acc = 0;
+    *q++ = 0;
+    for (int i = 0; i < r; ++i) *q++ = acc = static_cast<Sum>(acc + edge);
+    for (int i = 0; i < n; ++i) *q++ = acc = static_cast<Sum>(acc + p[i]);
+    for (int i = 0; i < r; ++i) *q++ = acc = static_cast<Sum>(acc + edge);
+    const Sum* hi = prefix.data() + 2 * r + 1;
+    const Sum* lo = prefix.data();
+    for (int i = 0; i < n; ++i) p[i] = div(static_cast<Sum>(hi[i] - lo[i]));
 }
 
 // One vertical blur pass over all columns at once, row by row (keeps memory access sequential).
-void blurColumns(std::vector<uint8_t>& plane, int w, int h, int r, uint8_t edge, std::vector<uint8_t>& src,
-                 std::vector<uint32_t>& sum) {
+template <class Divide>
+void blurColumns(std::vector<uint8_t>& plane, int w, int h, int r, uint8_t edge, const Divide& div,
+                 std::vector<uint8_t>& src, std::vector<typename Divide::Sum>& sum) {
+    using Sum = typename Divide::Sum;
     if (r <= 0 || w <= 0 || h <= 0) return;
     src.assign(plane.begin(), plane.begin() + static_cast<std::ptrdiff_t>(w) * h);
     sum.assign(static_cast<size_t>(w), 0);
     const std::vector<uint8_t> edgeRow(static_cast<size_t>(w), edge);
-    const WindowDivide div(static_cast<uint32_t>(2 * r + 1));
     auto row = [&](int y) -> const uint8_t* {
         return (y < 0 || y >= h) ? edgeRow.data() : src.data() + static_cast<size_t>(y) * w;
     };
-    uint32_t* s = sum.data();
+    Sum* s = sum.data();
     for (int y = -r; y <= r; ++y) {
         const uint8_t* p = row(y);
-        for (int x = 0; x < w; ++x) s[x] += p[x];
+        for (int x = 0; x < w; ++x) s[x] = static_cast<Sum>(s[x] + p[x]);
     }
     for (int y = 0; y < h; ++y) {
         uint8_t* out = plane.data() + static_cast<size_t>(y) * w;
         for (int x = 0; x < w; ++x) out[x] = div(s[x]);
         const uint8_t* in = row(y + r + 1);
         const uint8_t* outgoing = row(y - r);
-        for (int x = 0; x < w; ++x) s[x] += static_cast<uint32_t>(in[x]) - outgoing[x];
+        for (int x = 0; x < w; ++x) s[x] = static_cast<Sum>(s[x] + in[x] - outgoing[x]);
     }
+}
+
+// One pass along rows (horizontal) or columns, in 16 bits where the window allows.
+void blurPass(std::vector<uint8_t>& plane, int w, int h, int r, uint8_t edge, bool horizontal, std::vector<uint8_t>& src,
+              std::vector<uint16_t>& sum16, std::vector<uint32_t>& sum32) {
+    if (r <= 0) return;
+    const uint32_t win = static_cast<uint32_t>(2 * r + 1);
+    auto run = [&](const auto& div, auto& sum) {
+        if (!horizontal) return blurColumns(plane, w, h, r, edge, div, src, sum);
+        for (int y = 0; y < h; ++y) blurRow(plane.data() + static_cast<size_t>(y) * w, w, r, edge, div, sum);
+    };
+    if (ShortDivide d(win); d.ok) run(d, sum16);
+    else run(WideDivide(win), sum32);
 }
 
 struct Offset {
@@ -121,12 +166,12 @@ void applyColorTransform(const PixelView& px, const ColorTransform& ct) {
 void boxBlur(std::vector<uint8_t>& plane, int width, int height, int radiusX, int radiusY, int passes,
              uint8_t edge) {
     if (width <= 0 || height <= 0 || plane.size() < static_cast<size_t>(width) * height) return;
-    std::vector<uint8_t> line, src;
-    std::vector<uint32_t> sum;
+    std::vector<uint8_t> src;
+    std::vector<uint16_t> sum16;
+    std::vector<uint32_t> sum32;
     for (int pass = 0; pass < passes; ++pass) {
-        if (radiusX > 0)
-            for (int y = 0; y < height; ++y) blurRow(plane.data() + static_cast<size_t>(y) * width, width, radiusX, edge, line);
-        if (radiusY > 0) blurColumns(plane, width, height, radiusY, edge, src, sum);
+        blurPass(plane, width, height, radiusX, edge, true, src, sum16, sum32);
+        blurPass(plane, width, height, radiusY, edge, false, src, sum16, sum32);
     }
 }
 

@@ -572,13 +572,20 @@ cairo_surface_t* Renderer::scratch(int index, int w, int h, bool alphaOnlySurfac
 }
 
 void Renderer::drawStage(cairo_t* cr, const Stage& stage, int outputWidth, int outputHeight) {
+    const bool kept = targetKept_;
+    targetKept_ = false;
+    const void* target = lastTarget_;
+    lastTarget_ = nullptr;  // set again by a layered draw
     if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
+    targetKept_ = kept && target == cairo_image_surface_get_data(cairo_get_target(cr));
     uint32_t bg = stageBackground(stage);
     Matrix fit = exactFit(outputWidth, outputHeight);
     std::unordered_set<const Node*> masks;
     collectMasks(stage, masks, 0);
     findHidden(cr, stage, fit, masks);
-    if (!drawStageLayered(cr, stage, outputWidth, outputHeight, bg, masks)) {
+    const bool layered = drawStageLayered(cr, stage, outputWidth, outputHeight, bg, masks);
+    targetKept_ = false;
+    if (!layered) {
         if (!coveredByFirstShape(stage, fit, outputWidth, outputHeight, masks)) clearTo(cr, bg);
         draw(cr, stage, fit);
     }
@@ -638,6 +645,31 @@ void Renderer::dropLayer(bool release) {
 // The background and the leading units of the draw order that stayed the same are one picture,
 // copied in a single pass; everything above it is drawn as usual. Pixels come out as drawing it
 // all would: the picture holds exactly what drawing those units first leaves on the output.
+Rect Renderer::reach(const Ctx& cx, const Node& n, const Matrix& parentM, int depth) const {
+    if (!n.visible() || depth >= kMaxDepth) return {};
+    Matrix m = parentM * n.localMatrix();
+    if (!finiteMatrix(m)) return {};
+    Rect r;
+    auto add = [&r](const Rect& b) {
+        if (!b.isEmpty()) r = r.isEmpty() ? b : r.united(b);
+    };
+    if (auto* c = dynamic_cast<const Container*>(&n)) {
+        if (!c->graphics.empty()) add(m.apply(c->graphics.bounds()));
+        for (const auto& ch : c->children())
+            if (ch) add(reach(cx, *ch, m, depth + 1));
+    } else {
+        add(m.apply(n.contentBounds()));
+    }
+    if (r.isEmpty()) return r;
+    double padX = 1, padY = 1;  // smoothing reaches into the next pixel
+    for (const auto& f : n.filters) {
+        Padding p = filterPadding(f, cx.scaleX, cx.scaleY);
+        padX += p.x;
+        padY += p.y;
+    }
+    return {r.x - padX, r.y - padY, r.width + 2 * padX, r.height + 2 * padY};
+}
+
 bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, uint32_t background,
                                 const std::unordered_set<const Node*>& masks) {
     Matrix fit = exactFit(w, h);
@@ -756,6 +788,7 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
         cairo_surface_flush(layer_.surface);
         layer_.head = hd.h;
         layer_.valid = true;
+        ++layerSerial_;
         layer_.units.assign(lastUnits_.begin(), lastUnits_.begin() + static_cast<std::ptrdiff_t>(count));
     } else {
         walk(nullptr, 0, count);
@@ -772,11 +805,49 @@ bool Renderer::drawStageLayered(cairo_t* cr, const Stage& stage, int w, int h, u
     }
     ++stats_.nodesDrawn;
     stats_.layerNodes = static_cast<int>(layer_.units.size());
+    // Where what is drawn over the layer may paint, and where it did in the last draw: in a target
+    // that kept the last draw's pixels over the same layer, the rest already shows what this draw
+    // would, so the layer is copied into those boxes only.
+    std::vector<PixelBox> top;
+    for (const Level& lv : levels) {
+        if (lv.hidden) continue;
+        const auto& kids = lv.c->children();
+        for (size_t i = lv.next; i < kids.size(); ++i) {
+            if (!kids[i]) continue;
+            PixelBox b = toPixels(intersect(reach(cx, *kids[i], lv.m, 0), Rect{0, 0, double(w), double(h)}));
+            if (b.w > 0 && b.h > 0) top.push_back(b);
+        }
+    }
+    void* target = cairo_image_surface_get_data(cairo_get_target(cr));
+    const bool partly = targetKept_ && target && lastW_ == w && lastH_ == h && lastSerial_ == layerSerial_;
+    std::vector<PixelBox> damage = top;
+    if (partly)
+        for (const auto& b : lastTopBoxes_) damage.push_back({b[0], b[1], b[2], b[3]});
+    else damage.assign(1, PixelBox{0, 0, w, h});
+    lastTarget_ = target;
+    lastW_ = w;
+    lastH_ = h;
+    lastSerial_ = layerSerial_;
+    lastTopBoxes_.clear();
+    for (const PixelBox& b : top) lastTopBoxes_.push_back({b.x, b.y, b.w, b.h});
     cairo_save(cr);
     cairo_identity_matrix(cr);
+    if (damage.empty()) {
+        cairo_restore(cr);
+        sweepCache();
+        return true;
+    }
+    // Only the layer's copy is limited to those boxes: what goes over it is drawn as always (a clip
+    // would take other paths through cairo, whose roundings differ), and it stays inside them.
+    cairo_save(cr);
+    if (partly) {
+        for (const PixelBox& b : damage) cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+        cairo_clip(cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, layer_.surface, 0, 0);
     cairo_paint(cr);
+    cairo_restore(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     // The rest, innermost container first, then outwards: the draw order of the whole tree.
     for (size_t l = levels.size(); l-- > 0;) {

@@ -10,6 +10,7 @@
 // Unchanged content is copied from pictures kept between draws (see setShapeCache): vector
 // shapes, text fields, filtered vector subtrees, and the stage's bottom layer (the background and
 // the leading run of its children that stayed the same).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,6 +87,11 @@ public:
     // Leaving out what opaque rectangles drawn later cover wholly (with the shape cache on; on by
     // default). Off, everything is painted; the pixels are the same either way.
     void setCulling(bool on) { cullingOn_ = on; }
+    // The target of the next drawStage still holds what the last drawStage into it left there (a
+    // window's own pixels, drawn into by nothing else). Then, while the bottom layer stays as it
+    // is, the layer is copied only where what lies over it was or is now (and that is drawn as
+    // always); the pixels are the same. Off by default; it holds for one draw.
+    void setTargetKept(bool kept) { targetKept_ = kept; }
     // Forgets every picture, the bottom layer and the draw history, so the next draw is the first
     // (each run starts with it, so a run draws the same pixels whatever ran before it).
     void reset();
@@ -195,6 +201,15 @@ private:
     Occlusion occlusion_;
     bool culling_ = false;
     bool cullingOn_ = true;
+    // The last drawStage, for drawing only what changed into a kept target: its target's pixels,
+    // size and layer serial, and the device boxes of what it drew over the layer (x, y, w, h).
+    bool targetKept_ = false;
+    const void* lastTarget_ = nullptr;
+    int lastW_ = 0, lastH_ = 0;
+    uint64_t layerSerial_ = 0, lastSerial_ = 0;
+    std::vector<std::array<int, 4>> lastTopBoxes_;
+    // The device box (padded for filters and a pixel of smoothing) that a subtree may paint.
+    Rect reach(const Ctx& cx, const Node& n, const Matrix& parentM, int depth) const;
     // While a hidden part is drawn: the caches are used and filled as usual, nothing is painted on
     // the target.
     bool ghost_ = false;

@@ -1,6 +1,9 @@
 #include "runtime/sound/Sound.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -222,6 +225,9 @@ void Library::startWorker() {
     std::stable_sort(queued_.begin(), queued_.end(),
                      [](const Job& a, const Job& b) { return renderWork(a.def) < renderWork(b.def); });
     worker_ = std::thread([jobs = std::move(queued_)] {
+        // The lowest priority this thread may take: on one core the start-up and the frames come
+        // first, the samples fill the idle time between ticks.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
         for (const auto& j : jobs) j.data->fill(render(j.def));
     });
     queued_.clear();

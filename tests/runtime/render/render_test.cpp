@@ -595,6 +595,76 @@ TEST_F(RenderTest, BottomLayerFormsInsideNestedContainers) {
     }
 }
 
+// A target that keeps the last draw's pixels (the window's) gets only what changed over the bottom
+// layer drawn again: every draw the same pixels as drawing all of it, as parts move, glow, change
+// text, appear, vanish, leave the output and as the layer itself changes; a target that is not the
+// one drawn last (or was cleared meanwhile and says so) is drawn whole.
+TEST_F(RenderTest, KeptTargetGetsOnlyWhatChangedDrawnAgain) {
+    auto scene = std::make_shared<Container>();
+    scene->addChild(rect(0, 0, 1280, 768, 0x8FD3F4));
+    auto hill = rect(0, 500, 1280, 268, 0x3E9B55);
+    hill->setRotation(2);
+    scene->addChild(hill);
+    stage->addChild(scene);
+    auto mover = rect(0, 0, 60, 60, 0xFF6B6B);
+    auto glowing = std::make_shared<Container>();
+    glowing->addChild(rect(0, 0, 80, 40, 0xFFF4E0));
+    glowing->filters = {Filter::glow(0x3D3A4B, 1, 12, 12, 2)};
+    glowing->setPosition(700, 300);
+    auto label = textField("SOCKS", 200, 600, 300, 60, 32, 0x2E2B3F);
+    stage->addChild(mover);
+    stage->addChild(glowing);
+    stage->addChild(label);
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"moves", [&] { mover->setX(mover->x() + 37.5); glowing->setY(glowing->y() + 11.25); }},
+        {"text", [&] { label->setText(label->text() == "SOCKS" ? "SHIRTS" : "SOCKS"); }},
+        {"hidden", [&] { glowing->setVisible(false); }},
+        {"shown", [&] { glowing->setVisible(true); }},
+        {"off the output", [&] { mover->setPosition(1270, 760); }},
+        {"gone", [&] { if (mover->parent()) stage->removeChild(mover.get()); }},
+        {"new part", [&] { stage->addChild(mover); mover->setPosition(40, 40); }},
+        {"layer changes", [&] { hill->setRotation(hill->rotation() + 1); }},
+        {"still", [] {}},
+    };
+    cairo_surface_t* kept = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 384);
+    auto pixels = [](cairo_surface_t* s) {
+        cairo_surface_flush(s);
+        auto* d = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+        return std::vector<uint32_t>(d, d + 640 * 384);
+    };
+    render::Renderer partly, whole;
+    auto drawKept = [&] {
+        cairo_t* cr = cairo_create(kept);
+        partly.setTargetKept(true);
+        partly.drawStage(cr, *stage, 640, 384);
+        cairo_destroy(cr);
+        return pixels(kept);
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 4; ++i) {
+            c.apply();
+            EXPECT_EQ(drawKept(), drawWith(whole, *stage)) << "draw " << i;
+        }
+    }
+    EXPECT_GT(partly.stats().layerNodes, 0);
+    // Another target that claims to be kept is drawn whole, and so is the kept one once cleared.
+    EXPECT_EQ(drawWith(partly, *stage), drawWith(whole, *stage));
+    cairo_t* cr = cairo_create(kept);
+    cairo_set_source_rgb(cr, 1, 0, 1);
+    cairo_paint(cr);
+    partly.setTargetKept(false);
+    partly.drawStage(cr, *stage, 640, 384);
+    cairo_destroy(cr);
+    EXPECT_EQ(pixels(kept), drawWith(whole, *stage));
+    cairo_surface_destroy(kept);
+}
+
 // What opaque rectangles drawn later cover wholly is not drawn: a striped curtain over a scene, the
 // inner cross of a rounded panel over a caption. Covers that let anything through (translucent,
 // falling short, rounded corners, rotated, under alpha, inside a filter) hide nothing of what they
@@ -808,7 +878,7 @@ TEST_F(RenderTest, ClearIsSkippedOnlyUnderAnOpaqueFullStageBackground) {
 }
 
 // The box blur against a plain sum over each window: the same values for small, odd and huge radii
-// and either edge value.
+// and either edge value, in 16 and in 32 bits.
 TEST_F(RenderTest, BoxBlurMatchesAPlainWindowAverage) {
     const int w = 37, h = 23;
     std::vector<uint8_t> source(static_cast<size_t>(w) * h);
@@ -849,8 +919,10 @@ TEST_F(RenderTest, BoxBlurMatchesAPlainWindowAverage) {
         int rx, ry, passes;
         uint8_t edge;
     };
-    for (const Case& c : {Case{1, 1, 1, 0}, Case{3, 0, 2, 0}, Case{0, 5, 1, 255}, Case{7, 2, 3, 255},
-                          Case{40, 40, 1, 0}, Case{256, 9, 2, 255}}) {
+    // Every radius the 16-bit path takes and the first ones past it (sums of 2^16 and more).
+    std::vector<Case> cases = {Case{3, 0, 2, 0}, Case{0, 5, 1, 255}, Case{7, 2, 3, 255}, Case{2, 2, 4, 0}, Case{256, 9, 2, 255}};
+    for (int r = 1; r <= 130; ++r) cases.push_back(Case{r, 131 - r, 1, static_cast<uint8_t>(r % 2 ? 255 : 0)});
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rx) + "x" + std::to_string(c.ry) + " passes " + std::to_string(c.passes));
         std::vector<uint8_t> got = source;
         render::boxBlur(got, w, h, c.rx, c.ry, c.passes, c.edge);
