@@ -13,7 +13,7 @@
 #include "runtime/display/Stage.h"
 
 using levels::level6::GarmentClip;
-using levels::level6::GarmentSpec;
+using levels::level6::GarmentKind;
 using levels::level6::level6;
 using levels::testing::HostedScene;
 
@@ -90,7 +90,7 @@ struct Ironing {
     }
     // One garment from the basket to the pile.
     void garment() {
-        const GarmentSpec* g = GarmentClip::specOf(l().n);
+        const GarmentKind* g = GarmentClip::kindOf(l().n);
         toBoard();
         if (g->toIron) ironAll();
         fold();
@@ -294,7 +294,7 @@ TEST(Level6, EveryGarmentFoldsWithItsTapsAndThePilesGoToTheCupboard) {
     t.h().advance(5600);
     for (int k = 1; k <= 10; ++k) {
         SCOPED_TRACE(k);
-        const GarmentSpec* g = GarmentClip::specOf(k);
+        const GarmentKind* g = GarmentClip::kindOf(k);
         ASSERT_EQ(t.l().n, k);
         EXPECT_TRUE(t.clip("item" + std::to_string(k))->mouseEnabled());
         t.toBoard();

@@ -18,17 +18,17 @@ void ProxyDrag::stopListening() {
     upConn_.disconnect();
 }
 
-bool ProxyDrag::start(Spec spec, const std::shared_ptr<rt::Clip>& container) {
-    if (busy() || !spec.piece || !spec.proxy) return false;
+bool ProxyDrag::start(Plan plan, const std::shared_ptr<rt::Clip>& container) {
+    if (busy() || !plan.piece || !plan.proxy) return false;
     rt::Stage* stage = owner_.stage();
     if (!container || !stage || !container->onStage()) {
-        rt::log::trace("[levels] no level container on the stage: the drag of '" + spec.piece->name() +
+        rt::log::trace("[levels] no level container on the stage: the drag of '" + plan.piece->name() +
                        "' is dropped");
         return false;
     }
-    spec_ = std::move(spec);
-    auto& proxy = spec_.proxy;
-    spec_.piece->setVisible(false);
+    plan_ = std::move(plan);
+    auto& proxy = plan_.proxy;
+    plan_.piece->setVisible(false);
     proxy->setMouseEnabled(false);
     proxy->setMouseChildren(false);
     container->addChild(proxy);
@@ -44,27 +44,27 @@ bool ProxyDrag::start(Spec spec, const std::shared_ptr<rt::Clip>& container) {
 
 void ProxyDrag::test() {
     if (!dragging_) return;
-    if (spec_.onTest) spec_.onTest();
-    if (!dragging_ || !spec_.hits || !spec_.hits()) return;
+    if (plan_.onTest) plan_.onTest();
+    if (!dragging_ || !plan_.hits || !plan_.hits()) return;
     dragging_ = false;
     stopListening();
-    spec_.proxy->endDrag();
-    if (spec_.onHit) spec_.onHit();
+    plan_.proxy->endDrag();
+    if (plan_.onHit) plan_.onHit();
 }
 
 void ProxyDrag::release() {
     if (!dragging_) return;
     dragging_ = false;
     stopListening();
-    auto proxy = spec_.proxy;
+    auto proxy = plan_.proxy;
     proxy->endDrag();
-    if (spec_.onRelease) spec_.onRelease();
+    if (plan_.onRelease) plan_.onRelease();
     gliding_ = true;
-    owner_.tween(proxy, returnSecs_, {{"x", spec_.home.x}, {"y", spec_.home.y}}, [this, proxy] {
+    owner_.tween(proxy, returnSecs_, {{"x", plan_.home.x}, {"y", plan_.home.y}}, [this, proxy] {
         gliding_ = false;
         proxy->setVisible(false);
-        if (spec_.piece) spec_.piece->setVisible(true);
-        if (spec_.onReturned) spec_.onReturned();
+        if (plan_.piece) plan_.piece->setVisible(true);
+        if (plan_.onReturned) plan_.onReturned();
     });
 }
 
@@ -83,10 +83,10 @@ void ProxyDrag::cancel() {
     dragging_ = false;
     gliding_ = false;
     stopListening();
-    if (!was || !spec_.proxy) return;
-    rt::anim::killTweensOf(spec_.proxy);
-    spec_.proxy->endDrag();
-    spec_.proxy->setVisible(false);
+    if (!was || !plan_.proxy) return;
+    rt::anim::killTweensOf(plan_.proxy);
+    plan_.proxy->endDrag();
+    plan_.proxy->setVisible(false);
 }
 
 }  // namespace levels::common

@@ -21,9 +21,9 @@ namespace levels::common {
 
 class ProxyDrag {
 public:
-    struct Spec {
-        Spec() = default;
-        Spec(std::shared_ptr<rt::Clip> pressed, std::shared_ptr<rt::Clip> standIn, rt::Point returnPoint)
+    struct Plan {
+        Plan() = default;
+        Plan(std::shared_ptr<rt::Clip> pressed, std::shared_ptr<rt::Clip> standIn, rt::Point returnPoint)
             : piece(std::move(pressed)), proxy(std::move(standIn)), home(returnPoint) {}
         std::shared_ptr<rt::Clip> piece;   // the pressed child, hidden while its proxy is out
         std::shared_ptr<rt::Clip> proxy;   // the stand-in
@@ -42,7 +42,7 @@ public:
 
     // Starts a drag at the pointer; false when a drag or glide is under way, or when the container
     // or the stage is missing.
-    bool start(Spec spec, const std::shared_ptr<rt::Clip>& container);
+    bool start(Plan plan, const std::shared_ptr<rt::Clip>& container);
     // A proxy is held (not its glide home).
     bool dragging() const { return dragging_; }
     // A drag or its glide home is under way.
@@ -63,7 +63,7 @@ private:
     rt::Node& owner_;
     std::string testEvent_;
     double returnSecs_;
-    Spec spec_;
+    Plan plan_;
     rt::Connection testConn_;
     rt::Connection upConn_;
     bool dragging_ = false;

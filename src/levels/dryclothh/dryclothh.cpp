@@ -162,9 +162,9 @@ void dryclothh::dragFunc(int n) {
     dummy_mc = p;
     xi = static_cast<int32_t>(kWetHome.x);
     yi = static_cast<int32_t>(kWetHome.y);
-    common::ProxyDrag::Spec spec(load, p, kWetHome);
+    common::ProxyDrag::Plan plan(load, p, kWetHome);
     // oupfunction: the drum zone of the door's waiting frame.
-    spec.hits = [this, p] {
+    plan.hits = [this, p] {
         auto d = door();
         if (!d) return false;
         for (int k = 1; k <= 3; ++k) {
@@ -173,7 +173,7 @@ void dryclothh::dragFunc(int n) {
         }
         return false;
     };
-    spec.onHit = [this, n, p] {
+    plan.onHit = [this, n, p] {
         if (auto d = door()) d->goTo(kLoads[n].doorLoaded);
         if (int f = kLoads[n].indicator)
             if (auto l = child<rt::Clip>("liquid")) l->goTo(f);
@@ -181,14 +181,14 @@ void dryclothh::dragFunc(int n) {
         hand(level3::doorHint::openLeaf.x, level3::doorHint::openLeaf.y);
     };
     // upfunction, then repeat: home, shown again, pressable again 500 ms later.
-    spec.onReturned = [this, n, load] {
+    plan.onReturned = [this, n, load] {
         hand(kHandWetLoad.x, kHandWetLoad.y);
         std::weak_ptr<rt::Clip> weak = load;
         after(500, [this, weak, n] {
             if (auto l = weak.lock()) controls_.arm(l, [this, n](rt::Event&) { dragFunc(n); });
         });
     };
-    if (!drag_.start(std::move(spec), cont)) return;
+    if (!drag_.start(std::move(plan), cont)) return;
     controls_.disarm(load);
     hand(level3::doorHint::opening.x, level3::doorHint::opening.y);
 }
@@ -268,21 +268,21 @@ void dryclothh::dragFunc4(int n) {
     dummy_mc2 = p;
     xi = static_cast<int32_t>(kDryHome.x);
     yi = static_cast<int32_t>(kDryHome.y);
-    common::ProxyDrag::Spec spec(load, p, kDryHome);
+    common::ProxyDrag::Plan plan(load, p, kDryHome);
     // oupfunction4: basket n, still on its wet frame.
-    spec.hits = [this, n, p] {
+    plan.hits = [this, n, p] {
         auto b = basket(n);
         if (!b || b->currentFrame() != 1) return false;
         return common::ProxyDrag::touches(p, b->child<rt::Node>(kLoads[n].basketZone));
     };
-    spec.onHit = [this, n] {
+    plan.onHit = [this, n] {
         if (auto b = basket(n)) b->goTo(2);
         if (auto dd = door()) dd->goTo(kLoads[n].doorAfterUnload);
         visibleFalse4(n);
     };
     // upfunction4, then repeat4: home, shown again in the door and pressable at once.
-    spec.onReturned = [this] { hand(level3::doorHint::loadOffered.x, level3::doorHint::loadOffered.y); };
-    if (!drag_.start(std::move(spec), cont)) return;
+    plan.onReturned = [this] { hand(level3::doorHint::loadOffered.x, level3::doorHint::loadOffered.y); };
+    if (!drag_.start(std::move(plan), cont)) return;
     hand(kHandWetLoad.x, kHandWetLoad.y);
 }
 

@@ -274,13 +274,13 @@ void level3::dragFunc(int n) {
     xi = toInt32(kDirtyHome.x);
     yi = toInt32(kDirtyHome.y);
     int before = cont ? cont->getChildIndex(p.get()) : -1;
-    common::ProxyDrag::Spec spec(garment, p, kDirtyHome);
-    spec.hits = [this, n, p] {
+    common::ProxyDrag::Plan plan(garment, p, kDirtyHome);
+    plan.hits = [this, n, p] {
         auto d = door();
         if (!d || d->currentFrame() != kLoads[n].doorWaiting) return false;
         return common::ProxyDrag::touches(p, d->child<rt::Node>(kLoads[n].drumZone));
     };
-    spec.onHit = [this, n, p] {
+    plan.onHit = [this, n, p] {
         auto d = door();
         if (d) d->goTo(d->currentFrame() + 1);
         if (int f = kLoads[n].machineDrawerAfterDrop)
@@ -288,7 +288,7 @@ void level3::dragFunc(int n) {
         p->setVisible(false);
         hand(doorHint::openLeaf.x, doorHint::openLeaf.y);
     };
-    spec.onReturned = [this, n, p, garment] {
+    plan.onReturned = [this, n, p, garment] {
         if (auto c = container(); c && p->parent() == c.get()) {
             int last = c->numChildren() - 1;
             c->setChildIndex(p.get(), si < 0 ? 0 : (si > last ? last : si));
@@ -299,7 +299,7 @@ void level3::dragFunc(int n) {
             if (auto g = weak.lock()) controls_.arm(g, [this, n](rt::Event&) { dragFunc(n); });
         });
     };
-    if (!drag_.start(std::move(spec), cont)) return;
+    if (!drag_.start(std::move(plan), cont)) return;
     controls_.disarm(garment);
     si = before >= 0 ? before : cont->getChildIndex(p.get());
     hand(doorHint::opening.x, doorHint::opening.y);
@@ -365,17 +365,17 @@ void level3::dragFunc1(int n) {
     str3 = n;
     xi = toInt32(kBottleHome.x);
     yi = toInt32(kBottleHome.y);
-    common::ProxyDrag::Spec spec(piece, p, kBottleHome);
+    common::ProxyDrag::Plan plan(piece, p, kBottleHome);
     auto noGlow = [p] { p->filters.clear(); };
-    spec.onTest = noGlow;
-    spec.onRelease = noGlow;
-    spec.hits = [this, n, p] {
+    plan.onTest = noGlow;
+    plan.onRelease = noGlow;
+    plan.hits = [this, n, p] {
         auto md = machineDrawer();
         auto zd = zoomDrawer();
         if (!md || !zd || md->currentFrame() != kLoads[n].drawerOpen) return false;
         return common::ProxyDrag::touches(p, zd->child<rt::Node>(kLoads[n].compartment));
     };
-    spec.onHit = [this, p] {
+    plan.onHit = [this, p] {
         p->setPosition(kPour.x, kPour.y);
         tween(p, 1, {{"rotation", -50}}, [this, p] {
             if (auto zd = zoomDrawer()) zd->step();
@@ -383,10 +383,10 @@ void level3::dragFunc1(int n) {
             p->setVisible(false);
         });
     };
-    spec.onReturned = [this] { hand(kHandBottle.x, kHandBottle.y); };
+    plan.onReturned = [this] { hand(kHandBottle.x, kHandBottle.y); };
     p->setRotation(0);
     p->filters = {glow};
-    if (!drag_.start(std::move(spec), cont)) {
+    if (!drag_.start(std::move(plan), cont)) {
         p->filters.clear();
         return;
     }
@@ -487,18 +487,18 @@ void level3::dragFunc2(int n) {
     str4 = n;
     xi = toInt32(kCleanHome.x);
     yi = toInt32(kCleanHome.y);
-    common::ProxyDrag::Spec spec(garment, p, kCleanHome);
-    spec.hits = [this, n, p] {
+    common::ProxyDrag::Plan plan(garment, p, kCleanHome);
+    plan.hits = [this, n, p] {
         auto b = basket(n);
         if (!b || b->currentFrame() != 1) return false;
         return common::ProxyDrag::touches(p, b->child<rt::Node>(kLoads[n].basketZone));
     };
-    spec.onHit = [this, n, p] {
+    plan.onHit = [this, n, p] {
         p->setVisible(false);
         unloaded(n);
     };
-    spec.onReturned = [this] { hand(doorHint::loadOffered.x, doorHint::loadOffered.y); };
-    if (!drag_.start(std::move(spec), cont)) return;
+    plan.onReturned = [this] { hand(doorHint::loadOffered.x, doorHint::loadOffered.y); };
+    if (!drag_.start(std::move(plan), cont)) return;
     hand(kLoads[n].handOnBasket.x, kLoads[n].handOnBasket.y);
 }
 

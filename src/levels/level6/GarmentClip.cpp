@@ -6,7 +6,7 @@
 namespace levels::level6 {
 
 namespace {
-const std::array<GarmentSpec, 10> kFamily = {{
+const std::array<GarmentKind, 10> kFamily = {{
     {1, "fgvtcopy_936", true, 5},
     {2, "fgvtcopy11_940", false, 3},
     {3, "fgvtcopy3_942", true, 5},
@@ -20,22 +20,22 @@ const std::array<GarmentSpec, 10> kFamily = {{
 }};
 }  // namespace
 
-GarmentClip::GarmentClip(const GarmentSpec& spec) : spec_(spec) {}
+GarmentClip::GarmentClip(const GarmentKind& kind) : kind_(kind) {}
 
 GarmentClip::~GarmentClip() = default;
 
-const std::array<GarmentSpec, 10>& GarmentClip::family() { return kFamily; }
+const std::array<GarmentKind, 10>& GarmentClip::family() { return kFamily; }
 
-const GarmentSpec* GarmentClip::specOf(int garment) {
+const GarmentKind* GarmentClip::kindOf(int garment) {
     if (garment < 1 || garment > static_cast<int>(kFamily.size())) return nullptr;
     return &kFamily[static_cast<size_t>(garment - 1)];
 }
 
-rt::art::Contract<GarmentClip> GarmentClip::contractFor(const GarmentSpec& spec) {
+rt::art::Contract<GarmentClip> GarmentClip::contractFor(const GarmentKind& kind) {
     using Self = GarmentClip;
     rt::art::Contract<Self> c;
-    c.children = {"hit1", "obj" + std::to_string(spec.garment)};
-    if (spec.toIron) {
+    c.children = {"hit1", "obj" + std::to_string(kind.garment)};
+    if (kind.toIron) {
         c.children.push_back("sh");
         c.scripts.push_back({1, [](Self& g) { g.stop(); }});
         c.scripts.push_back({2, [](Self& g) {
@@ -50,8 +50,8 @@ rt::art::Contract<GarmentClip> GarmentClip::contractFor(const GarmentSpec& spec)
                              }});
         c.scripts.push_back({2, [](Self& g) { g.armTap(); }});
     }
-    for (int f = 3; f < spec.frames; ++f) c.scripts.push_back({f, [](Self& g) { g.armTap(); }});
-    c.scripts.push_back({spec.frames, [](Self& g) {
+    for (int f = 3; f < kind.frames; ++f) c.scripts.push_back({f, [](Self& g) { g.armTap(); }});
+    c.scripts.push_back({kind.frames, [](Self& g) {
                              g.stop();
                              g.disarmTap();
                              g.callScene("clothfun");
@@ -60,13 +60,13 @@ rt::art::Contract<GarmentClip> GarmentClip::contractFor(const GarmentSpec& spec)
 }
 
 void GarmentClip::linkAll() {
-    for (const auto& spec : kFamily) {
-        auto c = contractFor(spec);
-        std::string name = spec.symbol;
+    for (const auto& kind : kFamily) {
+        auto c = contractFor(kind);
+        std::string name = kind.symbol;
         rt::art::linkFactory(
             name,
-            [c, name, spec] {
-                auto g = std::make_shared<GarmentClip>(spec);
+            [c, name, kind] {
+                auto g = std::make_shared<GarmentClip>(kind);
                 rt::art::detail::bindScripts(*g, c, name);
                 return std::static_pointer_cast<rt::Clip>(g);
             },

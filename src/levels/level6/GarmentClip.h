@@ -18,7 +18,7 @@
 
 namespace levels::level6 {
 
-struct GarmentSpec {
+struct GarmentKind {
     int garment;         // 1..10
     const char* symbol;  // the clip's symbol
     bool toIron;         // carries `sh` and calls ironFun on frame 2
@@ -27,26 +27,26 @@ struct GarmentSpec {
 
 class GarmentClip : public common::SceneClip {
 public:
-    explicit GarmentClip(const GarmentSpec& spec);
+    explicit GarmentClip(const GarmentKind& kind);
     ~GarmentClip() override;
 
     // The family in garment order.
-    static const std::array<GarmentSpec, 10>& family();
+    static const std::array<GarmentKind, 10>& family();
     // The garment's entry, none for a number outside 1..10.
-    static const GarmentSpec* specOf(int garment);
+    static const GarmentKind* kindOf(int garment);
     // Links the ten symbols to this class, each with its contract.
     static void linkAll();
-    static rt::art::Contract<GarmentClip> contractFor(const GarmentSpec& spec);
+    static rt::art::Contract<GarmentClip> contractFor(const GarmentKind& kind);
 
-    const GarmentSpec& spec() const { return spec_; }
+    const GarmentKind& kind() const { return kind_; }
     // Taps from the first armed frame to the folded garment.
-    static int foldTaps(const GarmentSpec& spec) { return spec.toIron ? spec.frames - 2 : spec.frames - 1; }
+    static int foldTaps(const GarmentKind& kind) { return kind.toIron ? kind.frames - 2 : kind.frames - 1; }
 
 private:
     void armTap();
     void disarmTap();
 
-    GarmentSpec spec_;
+    GarmentKind kind_;
     rt::Connection tap_;
 };
 
